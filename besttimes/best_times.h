@@ -1,0 +1,24 @@
+// The best-times file SCORE.txt, the ranking rule and the time digits.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/context.h"
+
+namespace qd {
+
+// Fills the five digit fields of record from t hundredths (0..32767); Total is not written.
+void SplitDigits(TimeRecord& record, int32_t t);
+// Ranks FinalHundredths into BestTimes 1..5 and sets NewRank (0 = no rank: slot 0 holds it).
+void InsertBestTime(GameState& s);
+
+// Reads and validates ScorePath, creating it when missing; ends the program with a warning
+// (throws ProgramEnd) when it cannot be read or holds invalid data.
+void LoadBestTimes(Context& c);
+// Defaults in memory and in the file; ends the program with a warning when the file
+// cannot be written.
+void ResetBestTimes(Context& c);
+// Writes memory to the file; reports nothing, and a failed save leaves the old file whole.
+void SaveBestTimes(Context& c);
+
+}  // namespace qd

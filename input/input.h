@@ -1,0 +1,37 @@
+// Input dispatch: what keys and mouse buttons do in each scene and control mode.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+#include "shell/context.h"
+
+namespace qd {
+
+// The main form's key-down handler (virtual-key code, modifier mask).
+void Form_KeyDown(Context& c, int16_t keyCode, int16_t shift);
+// The main form's mouse-down handler (button 1 left, 2 right, 4 middle; game pixels).
+void Form_MouseDown(Context& c, int16_t button, int16_t shift, float x, float y);
+
+void StopOneShotSounds(Context& c);
+void StartPlayerRun(Context& c);
+void StartDemoRun(Context& c);
+void StartRide(Context& c);
+void RequestAbort(Context& c);
+void QuitGame(Context& c);
+void EnterKeyboardMode(Context& c);
+void EnterMouseMode(Context& c);
+
+// Delivers the platform's events to the main form's handlers.
+class FormEvents : public EventSink {
+ public:
+  explicit FormEvents(Context& c) : c_(c) {}
+  void KeyDown(int16_t keyCode, int16_t shift) override;
+  void MouseDown(int16_t button, int16_t shift, float x, float y) override;
+  void CloseRequested() override;
+
+ private:
+  Context& c_;
+};
+
+}  // namespace qd

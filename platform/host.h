@@ -1,0 +1,74 @@
+// Host services: clock, event pump, warning box, cursor, Esc test, single instance, screen, folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qd {
+
+// Modifier bits of a key or mouse event.
+constexpr int16_t kShiftMask = 1;
+constexpr int16_t kCtrlMask = 2;
+constexpr int16_t kAltMask = 4;
+
+// Virtual-key codes the game reads.
+constexpr int16_t kKeyEsc = 27;
+constexpr int16_t kKeySpace = 32;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyK = 75;
+constexpr int16_t kKeyM = 77;
+
+// Mouse buttons.
+constexpr int16_t kButtonLeft = 1;
+constexpr int16_t kButtonRight = 2;
+constexpr int16_t kButtonMiddle = 4;
+
+// The game's handlers that the pump delivers events to.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  // A key went down (auto-repeats included): virtual-key code and modifier mask.
+  virtual void KeyDown(int16_t keyCode, int16_t shift) = 0;
+  // A mouse button went down at (x, y) in 800x600 game pixels.
+  virtual void MouseDown(int16_t button, int16_t shift, float x, float y) = 0;
+  // The window system asked the main window to close.
+  virtual void CloseRequested() = 0;
+};
+
+struct ScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Seconds since the program started; monotonic, never goes backwards.
+  virtual float Clock() = 0;
+  // Where PumpEvents delivers events; nullptr drops them.
+  virtual void SetEventSink(EventSink* sink) = 0;
+  // Delivers pending key, mouse and window events to the sink, then returns.
+  virtual void PumpEvents() = 0;
+  // Sleeps until an event is pending or a short while has passed (the idle title screen).
+  virtual void WaitForEvent() = 0;
+  // A modal warning box with one OK button; returns when it is closed.
+  virtual void WarningBox(const std::string& text, const std::string& caption) = 0;
+  // Raises (true) or lowers (false) the cursor's display count; returns the new count.
+  virtual int32_t ShowCursor(bool show) = 0;
+  // Puts the pointer at a point in screen pixels.
+  virtual void SetCursorPos(int32_t x, int32_t y) = 0;
+  // Whether the Esc key is held down at this moment.
+  virtual bool EscHeld() = 0;
+  // Whether another copy of the game is already running.
+  virtual bool AnotherInstanceRunning() = 0;
+  // The desktop size in pixels.
+  virtual ScreenSize DesktopSize() = 0;
+  // The program's directory, ending in the path separator.
+  virtual std::string ProgramDirectory() = 0;
+  // The per-user data directory, ending in the path separator ("" when there is none).
+  virtual std::string UserDataDirectory() = 0;
+};
+
+}  // namespace qd

@@ -1,0 +1,23 @@
+// The fixed sequences around a ride: title, approach, failure, ranking board, goal.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/context.h"
+
+namespace qd {
+
+// Back to the title screen from anywhere; resets the flow flags (Scene 0).
+void ShowTitle(Context& c);
+// The key hints of keyboard mode into dest: row 0 the hints, row 20 takes them out.
+void DrawKeyHints(Context& c, int32_t dest, int32_t row);
+// Renders BestTimes 1..5 into SurfT_RNK and, when NewRank > 0, the yellow row into WorkRankRow.
+void DrawRankBoard(Context& c);
+// The ball flies in along the approach path and the ready screen waits.
+void RunApproach(Context& c);
+// The frozen failure frame, the headline and the title zooming out of the middle.
+void RunFailure(Context& c);
+// The goal screen: large time, ranking, highlighted row; saves when ranked.
+void ShowGoal(Context& c);
+
+}  // namespace qd

@@ -1,0 +1,38 @@
+# Sourced by ./test and ./play: installs the Debian packages the build, the tests and the
+# asset generator need, when they are missing.
+
+QD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev libsdl2-ttf-dev fonts-dejavu-core fonts-ipafont-gothic
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick
+)
+
+qd_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "${QD_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+qd_build() {
+  local dir="$1"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
