@@ -1,4 +1,5 @@
-// Host services: clock, event pump, warning box, cursor, Esc test, single instance, screen, folders.
+// Host services: clock, event pump, warning box, cursor, Esc test, single instance, screen,
+// folders.
 #pragma once
 
 #include <cstdint>

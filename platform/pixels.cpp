@@ -15,13 +15,29 @@ void FillPixels(PixelView dst, uint8_t color) {
 void CopyPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, PixelView src,
                 int32_t sx, int32_t sy, int key) {
   // Clip the source rectangle to the source view, moving the destination with it.
-  if (sx < 0) { x -= sx; w += sx; sx = 0; }
-  if (sy < 0) { y -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    x -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    y -= sy;
+    h += sy;
+    sy = 0;
+  }
   w = std::min(w, src.width - sx);
   h = std::min(h, src.height - sy);
   // Then the destination rectangle to the destination view.
-  if (x < 0) { sx -= x; w += x; x = 0; }
-  if (y < 0) { sy -= y; h += y; y = 0; }
+  if (x < 0) {
+    sx -= x;
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    sy -= y;
+    h += y;
+    y = 0;
+  }
   w = std::min(w, dst.width - x);
   h = std::min(h, dst.height - y);
   if (w <= 0 || h <= 0) return;

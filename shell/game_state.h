@@ -18,9 +18,9 @@ constexpr int16_t OutcomeDemoEnd = 3;
 constexpr int16_t OutcomeRunning = 4;
 constexpr int16_t OutcomeAborted = 5;
 
-constexpr int kTrackPoints = 277;     // Track indexes 0..276
-constexpr int kApproachPoints = 20;   // ApproachPath indexes 0..19
-constexpr int kBestTimeSlots = 6;     // slot 0 is the ride in progress, 1..5 the ranking
+constexpr int kTrackPoints = 277;    // Track indexes 0..276
+constexpr int kApproachPoints = 20;  // ApproachPath indexes 0..19
+constexpr int kBestTimeSlots = 6;    // slot 0 is the ride in progress, 1..5 the ranking
 
 // One position of the ball in screen pixels, with the track's effect there.
 struct TrackPoint {

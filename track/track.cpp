@@ -14,21 +14,21 @@ constexpr double kTrackStep = 0.13089966666666666;     // 7.5 degrees
 constexpr double kApproachStep = 0.10471973333333334;  // 6 degrees
 
 // Working values are Singles: every formula is evaluated in double, then rounded.
-float Single(double v) { return static_cast<float>(v); }
+float Single(double v) {
+  return static_cast<float>(v);
+}
 
 // Nearest integer, halves to even (the default rounding mode).
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundEven(double v) {
+  return static_cast<int32_t>(std::nearbyint(v));
+}
 
 const float r1 = Single(1.0 / 24);
 const float r2 = Single(2.0 / 24);
 const float r4 = Single(4.0 / 24);
 
-struct Frame {
-  float d, u, v;
-};
-
 // One point of the ride track by the segment table: i the index, k its place in the segment.
-Frame TrackFrame(int i) {
+CentrePoint TrackFrame(int i) {
   auto circle = [](int j, double a0, double sign, double dSin, double dOff, double uCos,
                    double uOff, float& a, float& d, float& u) {
     a = Single(a0 + sign * kTrackStep * j);
@@ -139,7 +139,7 @@ Sprite ProjectPoint(float d, float u, float v) {
 
 void BuildTrack(GameState& s) {
   for (int i = 0; i < kTrackPoints; ++i) {
-    const Frame f = TrackFrame(i);
+    const CentrePoint f = TrackFrame(i);
     const Sprite sp = ProjectPoint(f.d, f.u, f.v);
     s.Track[i].X = sp.X;
     s.Track[i].Y = sp.Y;
@@ -159,24 +159,33 @@ void BuildTrack(GameState& s) {
   }
 }
 
+CentrePoint TrackCentre(int i) {
+  return TrackFrame(i);
+}
+
+CentrePoint ApproachCentre(int i) {
+  float d = 0, v = 0;
+  if (i <= 3) {
+    d = Single(65 - 5 * i);
+    v = Single(-12 - 0.25 * i);
+  } else if (i <= 12) {
+    const float a = Single(kRight - kApproachStep * (i - 4));
+    d = Single(-30 * std::cos(static_cast<double>(a)) + 45);
+    v = Single(-30 * std::sin(static_cast<double>(a)) + 17);
+  } else if (i <= 14) {
+    d = Single(20 - 3 * (i - 13));
+  } else if (i <= 16) {
+    d = Single(14 - 2 * (i - 15));
+  } else {
+    d = Single(10 - (i - 17));
+  }
+  return {d, 0, v};
+}
+
 void BuildApproach(GameState& s) {
   for (int i = 0; i < kApproachPoints; ++i) {
-    float d = 0, v = 0;
-    if (i <= 3) {
-      d = Single(65 - 5 * i);
-      v = Single(-12 - 0.25 * i);
-    } else if (i <= 12) {
-      const float a = Single(kRight - kApproachStep * (i - 4));
-      d = Single(-30 * std::cos(static_cast<double>(a)) + 45);
-      v = Single(-30 * std::sin(static_cast<double>(a)) + 17);
-    } else if (i <= 14) {
-      d = Single(20 - 3 * (i - 13));
-    } else if (i <= 16) {
-      d = Single(14 - 2 * (i - 15));
-    } else {
-      d = Single(10 - (i - 17));
-    }
-    const Sprite sp = ProjectPoint(d, 0, v);
+    const CentrePoint f = ApproachCentre(i);
+    const Sprite sp = ProjectPoint(f.d, f.u, f.v);
     s.ApproachPath[i].X = sp.X;
     s.ApproachPath[i].Y = sp.Y;
     s.ApproachPath[i].Size = sp.Size;

@@ -14,6 +14,18 @@ struct Sprite {
   int32_t Size;
 };
 
+// A point of the centre line: depth d, side offset u (right) and height offset v (down),
+// in ball radii, as the Singles the projection takes.
+struct CentrePoint {
+  float d;
+  float u;
+  float v;
+};
+
+// The centre line at Track point i (0..276) and at ApproachPath point i (0..19).
+CentrePoint TrackCentre(int i);
+CentrePoint ApproachCentre(int i);
+
 // Projects depth d, side offset u and height offset v (Singles) to the ball sprite.
 Sprite ProjectPoint(float d, float u, float v);
 

@@ -49,9 +49,15 @@ PixelView FakePlatform::View(int32_t surface) {
   return PixelView{s->pixels.data(), s->width, s->width, s->height};
 }
 
-int32_t FakePlatform::SurfaceWidth(int32_t surface) const { return surfaces_.at(surface).width; }
-int32_t FakePlatform::SurfaceHeight(int32_t surface) const { return surfaces_.at(surface).height; }
-int32_t FakePlatform::SurfaceKey(int32_t surface) const { return surfaces_.at(surface).key; }
+int32_t FakePlatform::SurfaceWidth(int32_t surface) const {
+  return surfaces_.at(surface).width;
+}
+int32_t FakePlatform::SurfaceHeight(int32_t surface) const {
+  return surfaces_.at(surface).height;
+}
+int32_t FakePlatform::SurfaceKey(int32_t surface) const {
+  return surfaces_.at(surface).key;
+}
 
 // ---- DrawComponent ----
 
@@ -103,8 +109,8 @@ int32_t FakePlatform::ddCreateSurfaceFromBitmap(const Bitmap& bitmap) {
 }
 
 int32_t FakePlatform::ddCreateSurface(int32_t width, int32_t height) {
-  surfaces_.push_back(Surface{width, height, kNoKey,
-                              std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)});
+  surfaces_.push_back(
+      Surface{width, height, kNoKey, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)});
   const auto handle = static_cast<int32_t>(surfaces_.size()) - 1;
   Log("ddCreateSurface " + Join({handle, width, height}));
   return handle;
@@ -120,8 +126,8 @@ void FakePlatform::ddClear(int32_t surface, int32_t color) {
   if (Find(surface)) FillPixels(View(surface), static_cast<uint8_t>(color));
 }
 
-void FakePlatform::Copy(const char* name, int32_t dest, int32_t x, int32_t y, int32_t w,
-                        int32_t h, int32_t src, int32_t srcX, int32_t srcY, bool transparent) {
+void FakePlatform::Copy(const char* name, int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                        int32_t src, int32_t srcX, int32_t srcY, bool transparent) {
   Log(std::string(name) + " " + Join({dest, x, y, w, h, src, srcX, srcY, transparent ? 1 : 0}));
   Surface* d = Find(dest);
   Surface* s = Find(src);
@@ -129,21 +135,20 @@ void FakePlatform::Copy(const char* name, int32_t dest, int32_t x, int32_t y, in
   CopyPixels(View(dest), x, y, w, h, View(src), srcX, srcY, transparent ? s->key : kNoKey);
 }
 
-void FakePlatform::ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                             int32_t src, int32_t srcX, int32_t srcY, bool transparent) {
+void FakePlatform::ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                             int32_t srcX, int32_t srcY, bool transparent) {
   Copy("ddBltFast", dest, x, y, w, h, src, srcX, srcY, transparent);
 }
 
-void FakePlatform::ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                            int32_t src, int32_t srcX, int32_t srcY, bool transparent) {
+void FakePlatform::ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                            int32_t srcX, int32_t srcY, bool transparent) {
   Copy("ddBitBlt", dest, x, y, w, h, src, srcX, srcY, transparent);
 }
 
 void FakePlatform::ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                                int32_t src, int32_t srcX, int32_t srcY, int32_t srcW,
-                                int32_t srcH, bool transparent) {
-  Log("ddStretchBlt " +
-      Join({dest, x, y, w, h, src, srcX, srcY, srcW, srcH, transparent ? 1 : 0}));
+                                int32_t src, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                                bool transparent) {
+  Log("ddStretchBlt " + Join({dest, x, y, w, h, src, srcX, srcY, srcW, srcH, transparent ? 1 : 0}));
   Surface* d = Find(dest);
   Surface* s = Find(src);
   if (!d || !s) return;
@@ -181,7 +186,9 @@ int32_t FakePlatform::dsInitialize(int32_t window) {
   return soundDeviceAvailable ? nextDevice_++ : 0;
 }
 
-void FakePlatform::dsTerminate(int32_t device) { Log("dsTerminate " + std::to_string(device)); }
+void FakePlatform::dsTerminate(int32_t device) {
+  Log("dsTerminate " + std::to_string(device));
+}
 
 int32_t FakePlatform::dsCreateResDSB(int32_t device, WaveBytes bytes, int32_t id) {
   Log("dsCreateResDSB " + Join({device, static_cast<long long>(bytes.size), id}));
@@ -233,7 +240,9 @@ void FakePlatform::dsSetVolume(int32_t sound, int32_t volume) {
 
 // ---- Host ----
 
-float FakePlatform::Clock() { return static_cast<float>(nowMs_ / 1000.0); }
+float FakePlatform::Clock() {
+  return static_cast<float>(nowMs_ / 1000.0);
+}
 
 void FakePlatform::PushKey(int16_t keyCode, int16_t shift) {
   events_.push_back(Event{Event::Key, keyCode, shift, 0, 0});
@@ -243,7 +252,9 @@ void FakePlatform::PushMouse(int16_t button, float x, float y, int16_t shift) {
   events_.push_back(Event{Event::Mouse, button, shift, x, y});
 }
 
-void FakePlatform::PushClose() { events_.push_back(Event{Event::Close, 0, 0, 0, 0}); }
+void FakePlatform::PushClose() {
+  events_.push_back(Event{Event::Close, 0, 0, 0, 0});
+}
 
 void FakePlatform::PumpEvents() {
   Log("PumpEvents");
@@ -256,9 +267,15 @@ void FakePlatform::PumpEvents() {
     events_.pop_front();
     if (!sink_) continue;
     switch (e.kind) {
-      case Event::Key: sink_->KeyDown(e.code, e.shift); break;
-      case Event::Mouse: sink_->MouseDown(e.code, e.shift, e.x, e.y); break;
-      case Event::Close: sink_->CloseRequested(); break;
+      case Event::Key:
+        sink_->KeyDown(e.code, e.shift);
+        break;
+      case Event::Mouse:
+        sink_->MouseDown(e.code, e.shift, e.x, e.y);
+        break;
+      case Event::Close:
+        sink_->CloseRequested();
+        break;
     }
   }
 }
@@ -286,10 +303,20 @@ void FakePlatform::SetCursorPos(int32_t x, int32_t y) {
   cursorY = y;
 }
 
-bool FakePlatform::EscHeld() { return escHeld; }
-bool FakePlatform::AnotherInstanceRunning() { return anotherInstance; }
-ScreenSize FakePlatform::DesktopSize() { return desktop; }
-std::string FakePlatform::ProgramDirectory() { return programDirectory; }
-std::string FakePlatform::UserDataDirectory() { return userDataDirectory; }
+bool FakePlatform::EscHeld() {
+  return escHeld;
+}
+bool FakePlatform::AnotherInstanceRunning() {
+  return anotherInstance;
+}
+ScreenSize FakePlatform::DesktopSize() {
+  return desktop;
+}
+std::string FakePlatform::ProgramDirectory() {
+  return programDirectory;
+}
+std::string FakePlatform::UserDataDirectory() {
+  return userDataDirectory;
+}
 
 }  // namespace qd::testing

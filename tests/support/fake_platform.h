@@ -24,7 +24,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   Context Bind(GameState& s) { return Context{s, *this, *this, *this}; }
 
   // ---- what the test sets up ----
-  bool initSucceeds = true;        // ddInit result
+  bool initSucceeds = true;  // ddInit result
   bool soundDeviceAvailable = true;
   ScreenSize desktop{1920, 1080};
   bool anotherInstance = false;
@@ -48,14 +48,14 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   double NowMs() const { return nowMs_; }
 
   // ---- what the test reads back ----
-  std::vector<std::string> calls;      // every platform call, in order, as text
-  std::vector<std::string> warnings;   // "caption|text" of each warning box
-  int32_t cursorCount = 0;             // the cursor's display count (starts at 0)
+  std::vector<std::string> calls;     // every platform call, in order, as text
+  std::vector<std::string> warnings;  // "caption|text" of each warning box
+  int32_t cursorCount = 0;            // the cursor's display count (starts at 0)
   int32_t cursorX = -1, cursorY = -1;
   int flips = 0;
   int pumps = 0;
-  double waitedMs = 0;                 // sum of the step periods waited out
-  bool logCalls = true;                // turn off for long runs that only need state
+  double waitedMs = 0;   // sum of the step periods waited out
+  bool logCalls = true;  // turn off for long runs that only need state
 
   // The calls whose text starts with prefix, in order.
   std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
@@ -90,8 +90,8 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   void ddClear(int32_t surface, int32_t color) override;
   void ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
                  int32_t srcX, int32_t srcY, bool transparent) override;
-  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
-                int32_t srcX, int32_t srcY, bool transparent) override;
+  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src, int32_t srcX,
+                int32_t srcY, bool transparent) override;
   void ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
                     int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
                     bool transparent) override;
@@ -143,8 +143,8 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
 
   void Log(std::string text);
   Surface* Find(int32_t surface);
-  void Copy(const char* name, int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-            int32_t src, int32_t srcX, int32_t srcY, bool transparent);
+  void Copy(const char* name, int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+            int32_t srcX, int32_t srcY, bool transparent);
 
   std::vector<Surface> surfaces_;  // index = handle; 0 is the back buffer
   std::vector<std::vector<PaletteEntry>> palettes_;
