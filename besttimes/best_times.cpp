@@ -1,0 +1,87 @@
+// The best-times file procedures, the ranking rule and the time digits.
+#include "besttimes/best_times.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "besttimes/score_file.h"
+#include "besttimes/score_store.h"
+#include "shell/program_end.h"
+#include "shell/warnings.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int16_t kDefaultTotal = 18000;
+constexpr int32_t kMaxTime = 32767;
+
+[[noreturn]] void EndWithWarning(Context& c, const char* text) {
+  c.host.WarningBox(text, kGameCaption);
+  throw ProgramEnd{1};
+}
+
+}  // namespace
+
+void SplitDigits(TimeRecord& record, int32_t t) {
+  // Callers pass 0..32767; anything else is clamped so every digit field fits and none is
+  // negative.
+  t = std::clamp(t, int32_t{0}, kMaxTime);
+  record.Minutes = static_cast<int16_t>(t / 6000);
+  const int32_t r = t % 6000;
+  record.TenSeconds = static_cast<int16_t>(r / 1000);
+  const int32_t u = r % 1000;
+  record.Seconds = static_cast<int16_t>(u / 100);
+  const int32_t v = u % 100;
+  record.Tenths = static_cast<int16_t>(v / 10);
+  record.Hundredths = static_cast<int16_t>(v % 10);
+}
+
+void InsertBestTime(GameState& s) {
+  s.NewRank = 0;
+  for (int i = 1; i < kBestTimeSlots; ++i) {
+    if (s.FinalHundredths < s.BestTimes[i].Total) {
+      s.NewRank = static_cast<int16_t>(i);
+      for (int j = kBestTimeSlots - 1; j > i; --j) s.BestTimes[j] = s.BestTimes[j - 1];
+      break;
+    }
+  }
+  TimeRecord& slot = s.BestTimes[s.NewRank];
+  slot.Total = static_cast<int16_t>(s.FinalHundredths);
+  SplitDigits(slot, s.FinalHundredths);
+}
+
+void LoadBestTimes(Context& c) {
+  GameState& s = c.s;
+  if (!PathExists(s.ScorePath)) {
+    ResetBestTimes(c);
+    return;
+  }
+  std::optional<ScoreValues> values;
+  if (const std::optional<std::string> text = ReadTextFile(s.ScorePath)) {
+    values = ParseScoreText(*text);
+  }
+  if (!values) EndWithWarning(c, kWarnScoreRead);
+  if (ValidateScores(*values) != kScoresValid) EndWithWarning(c, kWarnScoreInvalid);
+  StoreScores(*values, s);
+}
+
+void ResetBestTimes(Context& c) {
+  GameState& s = c.s;
+  for (int i = 1; i < kBestTimeSlots; ++i) {
+    s.BestTimes[i] = TimeRecord{};
+    s.BestTimes[i].Total = kDefaultTotal;
+  }
+  s.SpeedClass = 0;
+  if (!ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
+    EndWithWarning(c, kWarnScoreInit);
+  }
+}
+
+void SaveBestTimes(Context& c) {
+  // A failed save is not reported; memory keeps the new values and the old file stays whole.
+  ReplaceTextFile(c.s.ScorePath, FormatScoreText(ScoresFromState(c.s)));
+}
+
+}  // namespace qd

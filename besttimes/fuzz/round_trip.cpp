@@ -1,0 +1,41 @@
+// The parse, validate, format, re-parse round trip of SCORE.txt text.
+#include "besttimes/fuzz/round_trip.h"
+
+#include <optional>
+
+#include "besttimes/score_file.h"
+
+namespace qd {
+
+namespace {
+
+// Six lines, each ended by CR LF, with no other line-end bytes.
+bool SixCrLfLines(const std::string& text) {
+  int lines = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') return false;
+    if (text[i] != '\r') continue;
+    if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
+    ++lines;
+    ++i;
+  }
+  return lines == 6 && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+}
+
+}  // namespace
+
+std::string CheckScoreRoundTrip(std::string_view text) {
+  const std::optional<ScoreValues> first = ParseScoreText(text);
+  if (!first) return "";
+  const int verdict = ValidateScores(*first);
+  const std::string formatted = FormatScoreText(*first);
+  const std::optional<ScoreValues> second = ParseScoreText(formatted);
+  if (!second) return "formatted text does not parse: " + formatted;
+  if (!(*second == *first)) return "values changed in the round trip: " + formatted;
+  if (ValidateScores(*second) != verdict) return "validity changed in the round trip";
+  if (FormatScoreText(*second) != formatted) return "formatting is not stable";
+  if (!SixCrLfLines(formatted)) return "formatted text is not six CR LF lines: " + formatted;
+  return "";
+}
+
+}  // namespace qd

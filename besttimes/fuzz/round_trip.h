@@ -1,0 +1,14 @@
+// The property the SCORE.txt parser must keep for any input text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qd {
+
+// Parses text and, when it is accepted, formats the values and parses them again: the values
+// and their validity must survive unchanged and formatting must be stable. Returns "" when
+// the property holds, else what went wrong.
+std::string CheckScoreRoundTrip(std::string_view text);
+
+}  // namespace qd
