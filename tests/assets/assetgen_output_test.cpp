@@ -1,0 +1,43 @@
+// A fresh run of the asset generator writes exactly the files that are carried in assets/.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
+  const fs::path out = fs::temp_directory_path() / ("qd_assetgen_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const std::string command = std::string(QD_ASSETGEN) + " " + out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const char* names[] = {
+      "Form1.bmp",     "ImgOPENING.bmp", "ImgBACK.gif",     "ImgDERV.gif",     "ImgSUB.gif",
+      "ImgQUIL.gif",   "ImgREVRS.gif",   "ImgSETT.gif",     "ImgSHEIS.gif",    "ImgT_RNK.gif",
+      "ImgS_TIME.gif", "ImgL_TIME.gif",  "ImgSPEED.gif",    "ImgOVERH.gif",    "ImgCOM_S.gif",
+      "ImgCOM_L.gif",  "ImgCOMENT.gif",  "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "wave101.wav",
+      "wave102.wav",   "wave103.wav",    "wave104.wav",     "wave105.wav",     "wave106.wav"};
+  for (const char* name : names) {
+    const std::vector<char> fresh = ReadAll(out / name);
+    EXPECT_FALSE(fresh.empty()) << name << " was not written";
+    EXPECT_TRUE(fresh == ReadAll(fs::path(QD_ASSET_DIR) / name))
+        << name << " differs from assets/ (regenerate with: assetgen assets)";
+  }
+  fs::remove_all(out);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The six sounds: RIFF/WAVE format, length, audible content and a seamless ride loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/assets.h"
+
+namespace qd {
+namespace {
+
+struct Wave {
+  uint16_t format = 0, channels = 0, align = 0, bits = 0;
+  uint32_t rate = 0, byteRate = 0;
+  const uint8_t* samples = nullptr;
+  size_t count = 0;
+  std::string error;
+};
+
+uint32_t Le(const uint8_t* p, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// Walks the chunks of a RIFF/WAVE image; error says what is wrong.
+Wave ParseWave(WaveBytes bytes) {
+  Wave w;
+  const uint8_t* p = bytes.data;
+  if (p == nullptr || bytes.size < 12 || std::memcmp(p, "RIFF", 4) != 0 ||
+      std::memcmp(p + 8, "WAVE", 4) != 0) {
+    w.error = "not RIFF/WAVE";
+    return w;
+  }
+  if (Le(p + 4, 4) + 8 != bytes.size) w.error = "RIFF size does not match";
+  for (size_t at = 12; at + 8 <= bytes.size;) {
+    const std::string_view id(reinterpret_cast<const char*>(p + at), 4);
+    const uint32_t size = Le(p + at + 4, 4);
+    if (at + 8 + size > bytes.size) {
+      w.error = "chunk runs past the end";
+      break;
+    }
+    const uint8_t* c = p + at + 8;
+    if (id == "fmt " && size >= 16) {
+      w.format = uint16_t(Le(c, 2));
+      w.channels = uint16_t(Le(c + 2, 2));
+      w.rate = Le(c + 4, 4);
+      w.byteRate = Le(c + 8, 4);
+      w.align = uint16_t(Le(c + 12, 2));
+      w.bits = uint16_t(Le(c + 14, 2));
+    } else if (id == "data") {
+      w.samples = c;
+      w.count = size;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return w;
+}
+
+struct SoundCase {
+  int id;
+  double seconds;
+  bool loops;
+};
+
+const SoundCase kSounds[] = {{101, 2.50, true},  {102, 4.01, false}, {103, 4.50, false},
+                             {104, 4.02, false}, {105, 1.25, false}, {106, 7.51, false}};
+
+class EachSound : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(EachSound, IsEightBitMonoPcmOfItsLength) {
+  const SoundCase& c = GetParam();
+  const Wave w = ParseWave(WaveResource(c.id));
+  ASSERT_EQ(w.error, "");
+  EXPECT_EQ(w.format, 1);
+  EXPECT_EQ(w.channels, 1);
+  EXPECT_EQ(w.rate, 22050u);
+  EXPECT_EQ(w.byteRate, 22050u);
+  EXPECT_EQ(w.align, 1);
+  EXPECT_EQ(w.bits, 8);
+  ASSERT_NE(w.samples, nullptr);
+  EXPECT_NEAR(double(w.count) / 22050.0, c.seconds, 0.005);
+}
+
+TEST_P(EachSound, IsAudibleAndEndsWithoutAClick) {
+  const SoundCase& c = GetParam();
+  const Wave w = ParseWave(WaveResource(c.id));
+  ASSERT_GT(w.count, 1000u);
+  int low = 255, high = 0;
+  for (size_t i = 0; i < w.count; ++i) {
+    low = std::min(low, int(w.samples[i]));
+    high = std::max(high, int(w.samples[i]));
+  }
+  EXPECT_GT(high - low, 150) << "too quiet";
+  const int first = w.samples[0], last = w.samples[w.count - 1];
+  if (c.loops) {
+    // Played round, the end joins the start like any two neighbours inside the loop: the step
+    // and the bend across the seam stay within what 99 % of the loop's own samples show.
+    auto at = [&](long i) { return int(w.samples[size_t((i + long(w.count)) % long(w.count))]); };
+    std::vector<int> steps, bends;
+    for (long i = 1; i + 1 < long(w.count); ++i) {
+      steps.push_back(std::abs(at(i) - at(i - 1)));
+      bends.push_back(std::abs(at(i + 1) - 2 * at(i) + at(i - 1)));
+    }
+    std::sort(steps.begin(), steps.end());
+    std::sort(bends.begin(), bends.end());
+    const int stepLimit = steps[steps.size() * 99 / 100],
+              bendLimit = bends[bends.size() * 99 / 100];
+    EXPECT_LE(std::abs(last - first), stepLimit) << "the loop clicks at its seam";
+    for (long i : {-1L, 0L}) {
+      EXPECT_LE(std::abs(at(i + 1) - 2 * at(i) + at(i - 1)), bendLimit) << "kink at the seam";
+    }
+  } else {
+    EXPECT_NEAR(first, 128, 3) << "starts with a click";
+    EXPECT_NEAR(last, 128, 3) << "stops with a click";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Carried, EachSound, ::testing::ValuesIn(kSounds),
+                         [](const auto& info) { return "wave" + std::to_string(info.param.id); });
+
+TEST(WaveParser, RejectsWhatIsNotAWave) {
+  const uint8_t notRiff[] = "RIFX\x04\0\0\0WAVE";
+  const uint8_t shortSize[] = "RIFF\x40\0\0\0WAVEdata\x10\0\0\0";
+  EXPECT_NE(ParseWave(WaveBytes{notRiff, sizeof notRiff - 1}).error, "");
+  EXPECT_NE(ParseWave(WaveBytes{shortSize, sizeof shortSize - 1}).error, "");
+  EXPECT_NE(ParseWave(WaveBytes{}).error, "");
+}
+
+}  // namespace
+}  // namespace qd

@@ -1,0 +1,167 @@
+// The track pictures against the ride geometry: the ball sits on the rails, and the overlays
+// hold only track pixels of the background where a ball passes behind them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/pixels.h"
+#include "tests/assets/asset_test_support.h"
+#include "track/track.h"
+
+namespace qd {
+namespace {
+
+using testing::At;
+using testing::IsTrackColour;
+using testing::LoadPicture;
+
+Sprite SpriteAt(int pos) {
+  const CentrePoint c = TrackCentre(pos);
+  return ProjectPoint(c.d, c.u, c.v);
+}
+
+class TrackPictures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    back_ = new Bitmap(LoadPicture("ImgBACK.gif"));
+    derv_ = new Bitmap(LoadPicture("ImgDERV.gif"));
+    sub_ = new Bitmap(LoadPicture("ImgSUB.gif"));
+    ball_ = new Bitmap(LoadPicture("ImgQUIL.gif"));
+  }
+  static void TearDownTestSuite() {
+    delete back_;
+    delete derv_;
+    delete sub_;
+    delete ball_;
+  }
+  // The ball at a track point drawn as the game draws it, then the overlay layers on top;
+  // counts the ball's pixels in the upper and lower half of the sprite, before and after.
+  struct Seen {
+    int upper, lower, upperWhole, lowerWhole;
+  };
+  static Seen SeeBall(int pos) {
+    std::vector<uint8_t> screen(800 * 600, 0);
+    const PixelView view{screen.data(), 800, 800, 600};
+    const Sprite s = SpriteAt(pos);
+    Bitmap ball = *ball_, derv = *derv_, sub = *sub_;
+    StretchPixels(view, s.X, s.Y, s.Size, s.Size, PixelView{ball.pixels.data(), 200, 200, 200}, 0,
+                  0, 200, 200, art::kWhite);
+    Seen seen{0, 0, 0, 0};
+    Count(screen, s, seen.upperWhole, seen.lowerWhole);
+    if (pos > 40) {
+      CopyPixels(view, 0, 0, 800, 600, PixelView{derv.pixels.data(), 800, 800, 600}, 0, 0,
+                 art::kPureBlue);
+    }
+    if (pos > 220 && pos < 250) {
+      CopyPixels(view, 355, 370, 90, 20, PixelView{sub.pixels.data(), 90, 90, 20}, 0, 0,
+                 art::kPureBlue);
+    }
+    Count(screen, s, seen.upper, seen.lower);
+    return seen;
+  }
+  static void Count(const std::vector<uint8_t>& screen, Sprite s, int& upper, int& lower) {
+    for (int y = std::max(0, s.Y); y < std::min(600, s.Y + s.Size); ++y) {
+      for (int x = std::max(0, s.X); x < std::min(800, s.X + s.Size); ++x) {
+        if (!art::kBallBlue.Holds(screen[size_t(y) * 800 + size_t(x)])) continue;
+        (y < s.Y + s.Size / 2 ? upper : lower) += 1;
+      }
+    }
+  }
+  static Bitmap* back_;
+  static Bitmap* derv_;
+  static Bitmap* sub_;
+  static Bitmap* ball_;
+};
+
+Bitmap* TrackPictures::back_ = nullptr;
+Bitmap* TrackPictures::derv_ = nullptr;
+Bitmap* TrackPictures::sub_ = nullptr;
+Bitmap* TrackPictures::ball_ = nullptr;
+
+TEST_F(TrackPictures, BallSitsOnRailsAtEveryTrackPoint) {
+  for (int pos = 0; pos < kTrackPoints; ++pos) {
+    const Sprite s = SpriteAt(pos);
+    int rail = 0;
+    for (int y = std::max(0, s.Y + s.Size / 2); y < std::min(600, s.Y + s.Size); ++y) {
+      for (int x = std::max(0, s.X); x < std::min(800, s.X + s.Size); ++x) {
+        rail += IsTrackColour(At(*back_, x, y));
+      }
+    }
+    EXPECT_GE(rail, std::max(6, s.Size)) << "too little rail under the ball at point " << pos;
+  }
+}
+
+TEST_F(TrackPictures, RailColoursAreKeptForTheTrack) {
+  // Lettering and backdrop never borrow the rail ramps, so the ball test above means rails.
+  const Bitmap sett = LoadPicture("ImgSETT.gif");
+  for (uint8_t p : sett.pixels) ASSERT_FALSE(IsTrackColour(p)) << int(p);
+  int outsideTrackRows = 0;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 300; ++x) outsideTrackRows += IsTrackColour(At(*back_, x, y));
+  }
+  EXPECT_EQ(outsideTrackRows, 0);
+}
+
+TEST_F(TrackPictures, OverlayHoldsOnlyTrackPixelsOfTheBackground) {
+  int shown = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const uint8_t p = At(*derv_, x, y);
+      if (p == art::kPureBlue) continue;
+      ++shown;
+      ASSERT_EQ(p, At(*back_, x, y)) << x << "," << y;
+      ASSERT_TRUE(IsTrackColour(p)) << x << "," << y;
+    }
+  }
+  EXPECT_GT(shown, 500);
+}
+
+TEST_F(TrackPictures, OverlayPixelsLieOnSomeBallOfTheRide) {
+  std::vector<uint8_t> covered(800 * 600, 0);
+  for (int pos = 41; pos < kTrackPoints; ++pos) {
+    const Sprite s = SpriteAt(pos);
+    for (int y = std::max(0, s.Y); y < std::min(600, s.Y + s.Size); ++y) {
+      for (int x = std::max(0, s.X); x < std::min(800, s.X + s.Size); ++x) covered[y * 800 + x] = 1;
+    }
+  }
+  for (int i = 0; i < 800 * 600; ++i) {
+    if (derv_->pixels[size_t(i)] != art::kPureBlue) {
+      ASSERT_TRUE(covered[size_t(i)])
+          << "overlay pixel no ball reaches: " << i % 800 << "," << i / 800;
+    }
+  }
+}
+
+TEST_F(TrackPictures, RailPatchHoldsTrackPixelsTheOverlayLacks) {
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      const uint8_t p = At(*sub_, x, y);
+      if (p == art::kPureBlue) continue;
+      EXPECT_EQ(p, At(*back_, 355 + x, 370 + y)) << x << "," << y;
+      EXPECT_EQ(At(*derv_, 355 + x, 370 + y), art::kPureBlue) << x << "," << y;
+    }
+  }
+}
+
+// Where nothing passes in front only the ball's own near rail may hide the bottom of it; where
+// the crossing runs over the low straight the top of the ball is partly hidden, yet the ball
+// never vanishes.
+TEST_F(TrackPictures, BallPassesBehindNearerRailsOnly) {
+  struct Case {
+    int pos;
+    bool topHidden;
+  };
+  const Case cases[] = {{20, false},  {46, false},  {94, false}, {105, false},
+                        {200, false}, {215, false}, {225, true}, {230, true}};
+  for (const Case& c : cases) {
+    const Seen seen = SeeBall(c.pos);
+    EXPECT_EQ(seen.upper < seen.upperWhole, c.topHidden)
+        << "point " << c.pos << ": " << seen.upper << " of " << seen.upperWhole;
+    EXPECT_GT(seen.upper + seen.lower, (seen.upperWhole + seen.lowerWhole) / 3)
+        << "point " << c.pos << " nearly vanishes";
+    EXPECT_GT(seen.lower, seen.lowerWhole / 3) << "point " << c.pos;
+  }
+}
+
+}  // namespace
+}  // namespace qd
