@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/sound.h"
 #include "shell/context.h"
 
 namespace qd {
@@ -11,6 +12,8 @@ struct MainForm {
   uint8_t ColorTable[256][4] = {};  // blue, green, red, reserved
   int32_t LoadSeconds = 0;
   int16_t ActivateCount = 0;
+  // Where the set-up takes the "WAVE" resources 101..106 from; nullptr means the carried ones.
+  WaveBytes (*waveResource)(int id) = nullptr;
 };
 
 // The program from start to end: checks, Form_Load, Form_Activate, then events until the

@@ -1,0 +1,84 @@
+// The failure scene: the frozen frame, then the title with its headline zooming out.
+#include "ride/frame.h"
+#include "scenes/scenes.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int32_t kFrozenMs = 999;
+constexpr int32_t kZoomStepMs = 100;
+constexpr int32_t kZoomSteps = 8;
+
+// The frame of the moment of failure, held until the frozen period has run out.
+void ShowFrozenFrame(Context& c) {
+  GameState& s = c.s;
+  c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfBACK, 0, 0, false);
+  DrawSplitTime(c);
+  if (s.SpeedLevel > 7) s.SpeedLevel = 7;
+  DrawFlyOffFrame(c);
+  c.dd.ddFlip();
+  c.host.PumpEvents();
+  c.dd.WaitTimeElapsed();
+  c.host.PumpEvents();
+}
+
+// "GAME OVER", the outcome's headline, the ranking panel and the hints, into SurfSETT.
+void ComposeFailureTitle(Context& c) {
+  const GameState& s = c.s;
+  c.dd.ddBltFast(s.WorkHeadline, 140, 0, 300, 60, s.SurfCOM_S, 0, 60, false);
+  c.dd.ddBltFast(s.WorkHeadline, 0, 75, 580, 110, s.SurfCOM_L, 0, 110 * s.Outcome, false);
+  c.dd.ddBltFast(s.SurfSETT, 120, 40, 580, 185, s.WorkHeadline, 0, 0, false);
+  c.dd.ddBltFast(s.SurfSETT, 254, 235, 290, 210, s.SurfT_RNK, 0, 0, false);
+  if (s.KeyboardMode != kFalse) DrawKeyHints(c, s.SurfSETT, 0);
+  c.dd.SetTimeKeeper(kZoomStepMs);
+}
+
+void ZoomTitle(Context& c) {
+  const GameState& s = c.s;
+  for (int32_t i = 1; i <= kZoomSteps; ++i) {
+    c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfBACK, 0, 0, false);
+    DrawFlyOffFrame(c);
+    c.dd.ddStretchBlt(0, 50 * (8 - i), 37 * (8 - i), 100 * i, 75 * i, s.SurfSETT, 0, 0, 800, 600,
+                      false);
+    c.dd.ddFlip();
+    c.host.PumpEvents();
+    c.dd.WaitTimeElapsed();
+    c.host.PumpEvents();
+  }
+}
+
+// Takes the headline and the key hints out of SurfSETT again.
+void RestoreTitleBackground(Context& c) {
+  const GameState& s = c.s;
+  c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
+  c.dd.ddClear(s.WorkHeadline, s.ColorBlack);
+  c.dd.ddBltFast(s.SurfSETT, 120, 40, 580, 185, s.WorkHeadline, 0, 0, false);
+  if (s.KeyboardMode != kFalse) DrawKeyHints(c, s.SurfSETT, 20);
+}
+
+}  // namespace
+
+void RunFailure(Context& c) {
+  GameState& s = c.s;
+  s.Busy = kTrue;
+  c.ds.dsStop(s.SndRideLoop);
+  c.ds.dsPlay(s.SndFailure);
+  c.dd.SetTimeKeeper(kFrozenMs);
+  ShowFrozenFrame(c);
+  ComposeFailureTitle(c);
+  ZoomTitle(c);
+  c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfSETT, 0, 0, false);
+  c.dd.ddFlip();
+  c.host.PumpEvents();
+  RestoreTitleBackground(c);
+  s.Busy = kFalse;
+  s.DemoMode = 0;
+  s.Scene = 0;
+  s.OverheatCount = 0;
+  s.Outcome = 0;
+  s.AbortRequest = kFalse;
+  s.TrackPos = -1;
+}
+
+}  // namespace qd

@@ -1,0 +1,74 @@
+// The goal scene: the round-trip time ranked, shown in large digits and saved when ranked.
+#include <cmath>
+
+#include "besttimes/best_times.h"
+#include "scenes/goal_time.h"
+#include "scenes/scenes.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int32_t kBigGlyphW = 72;
+constexpr int32_t kBigGlyphH = 76;
+
+// Large line cells: minutes, tens of seconds, seconds, tenths, hundredths.
+constexpr int32_t kBigCellX[5] = {0, 113, 171, 304, 362};
+
+void ComposeBigTime(Context& c, const TimeRecord& t) {
+  const GameState& s = c.s;
+  const int16_t digits[5] = {t.Minutes, t.TenSeconds, t.Seconds, t.Tenths, t.Hundredths};
+  c.dd.ddClear(s.WorkBigTime, s.ColorBlack);
+  for (int i = 0; i < 5; ++i) {
+    c.dd.ddBltFast(s.WorkBigTime, kBigCellX[i], 0, kBigGlyphW, kBigGlyphH, s.SurfL_TIME,
+                   kBigGlyphW * digits[i], 0, true);
+  }
+  c.dd.ddBitBlt(s.WorkBigTime, 0, 0, 435, 76, s.SurfL_TIME, 0, 76, true);
+}
+
+void DrawGoalScreen(Context& c) {
+  const GameState& s = c.s;
+  c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfSETT, 0, 0, false);
+  c.dd.ddBltFast(0, 254, 235, 290, 210, s.SurfT_RNK, 0, 0, false);
+  if (s.NewRank > 0) {
+    c.dd.ddBltFast(0, 289, 34 * s.NewRank + 244, 225, 25, s.WorkRankRow, 0, 0, false);
+  }
+  c.dd.ddBltFast(0, 260, 40, 300, 60, s.SurfCOM_S, 0, 0, false);  // "BRAVO !"
+  c.dd.ddBltFast(0, 190, 125, 435, 76, s.WorkBigTime, 0, 0, false);
+  if (s.KeyboardMode != kFalse) DrawKeyHints(c, 0, 0);
+}
+
+}  // namespace
+
+int32_t GoalHundredths(float rideSeconds) {
+  // The time passes through a 16-bit Integer. A time that does not fit (a ride that took
+  // over 327 s, say a machine suspended mid-ride) is clamped into 0..32767 instead of
+  // wrapping into a wrong or negative time that would be ranked and saved.
+  const float hundredths = std::nearbyint(rideSeconds * 100.0f);  // halves to even
+  if (!(hundredths >= 0.0f)) return 0;                            // negative or not a number
+  if (hundredths > 32767.0f) return 32767;
+  return static_cast<int32_t>(hundredths);
+}
+
+void ShowGoal(Context& c) {
+  GameState& s = c.s;
+  c.ds.dsStop(s.SndRideLoop);
+  c.ds.dsPlay(s.SndBravo);
+  s.FinalHundredths = GoalHundredths(s.RideSeconds);
+  InsertBestTime(s);
+  ComposeBigTime(c, s.BestTimes[s.NewRank]);
+  c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
+  if (s.NewRank > 0) DrawRankBoard(c);
+  DrawGoalScreen(c);
+  c.dd.ddFlip();
+  c.host.PumpEvents();
+  if (s.NewRank > 0) SaveBestTimes(c);
+  s.DemoMode = 0;
+  s.OverheatCount = 0;
+  s.Outcome = 0;
+  s.Scene = 0;
+  s.AbortRequest = kFalse;
+  s.TrackPos = -1;
+}
+
+}  // namespace qd

@@ -1,0 +1,190 @@
+// Tests of the set-up: the speed class from the load time, the step intervals, the cue,
+// a second activation, and where the best times are kept.
+#include <gtest/gtest.h>
+
+#include "besttimes/best_times.h"
+#include "shell/program_end.h"
+#include "shell/speed_model.h"
+#include "tests/shell/shell_world.h"
+
+namespace qd::testing {
+namespace {
+
+struct IntervalRow {
+  int32_t speedClass, step, min, recover, start;
+};
+
+TEST(SpeedModel, IntervalsFollowTheSpeedClass) {
+  constexpr IntervalRow kTable[] = {
+      {1, 5, 70, 85, 100},   {2, 10, 60, 90, 120},  {3, 15, 50, 95, 140}, {4, 20, 40, 100, 160},
+      {5, 25, 30, 105, 180}, {6, 30, 20, 110, 200}, {7, 35, 10, 115, 220}};
+  for (const IntervalRow& row : kTable) {
+    GameState s;
+    s.SpeedClass = row.speedClass;
+    SetStepIntervals(s);
+    EXPECT_EQ(s.IntervalStep, row.step) << "class " << row.speedClass;
+    EXPECT_EQ(s.MinInterval, row.min) << "class " << row.speedClass;
+    EXPECT_EQ(s.RecoverInterval, row.recover) << "class " << row.speedClass;
+    EXPECT_EQ(s.StartInterval, row.start) << "class " << row.speedClass;
+    EXPECT_EQ(s.StepInterval, row.start) << "class " << row.speedClass;
+  }
+}
+
+struct LoadCase {
+  const char* name;
+  double loadMs;
+  int32_t speedClass;
+};
+
+class MeasuredClass : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(MeasuredClass, ComesFromTheLoadTimeAndIsSaved) {
+  ShellWorld w;
+  GameState& s = w.s();
+  w.LoadTakes(GetParam().loadMs);
+  w.CloseWhenIdle();
+  ASSERT_EQ(w.Run(), 0);
+  EXPECT_EQ(s.SpeedClass, GetParam().speedClass);
+  GameState expected;
+  expected.SpeedClass = GetParam().speedClass;
+  SetStepIntervals(expected);
+  EXPECT_EQ(s.StartInterval, expected.StartInterval);
+  EXPECT_EQ(s.StepInterval, expected.StartInterval);
+  EXPECT_EQ(s.MinInterval, expected.MinInterval);
+  EXPECT_EQ(w.ReadFile(w.programDir + "SCORE.txt"),
+            std::to_string(GetParam().speedClass) + "\r\n" +
+                "18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n"
+                "18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadTimes, MeasuredClass,
+                         ::testing::Values(LoadCase{"instant", 0, 1}, LoadCase{"one_s", 1000, 1},
+                                           LoadCase{"two_s", 2000, 2},
+                                           LoadCase{"eleven_s", 11000, 6},
+                                           LoadCase{"twelve_s", 12000, 7},
+                                           LoadCase{"thirty_s", 30000, 7},
+                                           LoadCase{"clock_backwards", -3000, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetUp, AStoredClassStaysAndTheFileIsNotWritten) {
+  ShellWorld w;
+  GameState& s = w.s();
+  // The 31 values on one line: a rewrite would give six lines.
+  const std::string stored =
+      "3,4523,0,4,5,2,3,18000,0,0,0,0,0,18000,0,0,0,0,0,18000,0,0,0,0,0,18000,0,0,0,0,0\r\n";
+  w.WriteFile(w.programDir + "SCORE.txt", stored);
+  w.LoadTakes(30000);
+  w.CloseWhenIdle();
+  ASSERT_EQ(w.Run(), 0);
+  EXPECT_EQ(s.SpeedClass, 3);
+  EXPECT_EQ(s.IntervalStep, 15);
+  EXPECT_EQ(s.MinInterval, 50);
+  EXPECT_EQ(s.RecoverInterval, 95);
+  EXPECT_EQ(s.StartInterval, 140);
+  EXPECT_EQ(w.ReadFile(w.programDir + "SCORE.txt"), stored);
+  EXPECT_EQ(s.BestTimes[1].Total, 4523);
+}
+
+struct CueCase {
+  const char* name;
+  double loadMs;
+  bool cue;
+};
+
+class SetUpCue : public ::testing::TestWithParam<CueCase> {};
+
+TEST_P(SetUpCue, PlaysOnlyAfterTheDelayAndLeavesThePendingFlag) {
+  ShellWorld w;
+  GameState& s = w.s();
+  w.LoadTakes(GetParam().loadMs);
+  w.CloseWhenIdle();
+  ASSERT_EQ(w.Run(), 0);
+  const std::vector<std::string> expected =
+      GetParam().cue ? std::vector<std::string>{CallText("dsPlay", {s.SndOpening}),
+                                                CallText("dsPlay", {s.SndCue})}
+                     : std::vector<std::string>{CallText("dsPlay", {s.SndOpening})};
+  EXPECT_EQ(w.fake.CallsStartingWith("dsPlay"), expected);
+  EXPECT_EQ(s.TitleCuePending, kTrue);
+  if (GetParam().cue) {
+    EXPECT_GT(w.IndexOf(expected[1]), w.IndexOf("ShowCursor 1"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadTimes, SetUpCue,
+                         ::testing::Values(CueCase{"quick_silent", 1000, false},
+                                           CueCase{"at_delay_silent", 6900, false},
+                                           CueCase{"slow_cue", 7000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetUp, ASecondActivationDoesNothing) {
+  ShellWorld w;
+  GameState& s = w.s();
+  Form_Load(w.c);
+  Form_Activate(w.c, w.form);
+  const auto calls = w.fake.calls;
+  const auto frame = w.fake.LastFrame();
+  s.Scene = 2;  // what a running game might hold
+  Form_Activate(w.c, w.form);
+  EXPECT_EQ(w.fake.calls, calls);
+  EXPECT_EQ(w.fake.LastFrame(), frame);
+  EXPECT_EQ(s.Scene, 2);
+  EXPECT_EQ(w.form.ActivateCount, 2);
+}
+
+TEST(SetUp, PaletteComesFromTheMainFormsColourTable) {
+  ShellWorld w;
+  Form_Load(w.c);
+  Form_Activate(w.c, w.form);
+  for (int i = 0; i < 256; ++i) {
+    const PaletteEntry& p = w.s().GamePalette[i];
+    EXPECT_EQ(p.red, w.form.ColorTable[i][2]) << i;
+    EXPECT_EQ(p.green, w.form.ColorTable[i][1]) << i;
+    EXPECT_EQ(p.blue, w.form.ColorTable[i][0]) << i;
+    EXPECT_EQ(w.fake.CurrentPalette()[i].red, p.red) << i;
+  }
+  EXPECT_EQ(w.s().GamePalette[255].red, 255);  // the carried table: 0 black, 255 white
+  EXPECT_EQ(w.s().GamePalette[0].green, 0);
+}
+
+struct DirCase {
+  const char* name;
+  const char* programDir;  // nullptr: the fresh writable directory
+  bool usesUserDir;
+};
+
+class AppDirChoice : public ::testing::TestWithParam<DirCase> {};
+
+TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
+  ShellWorld w;
+  GameState& s = w.s();
+  if (GetParam().programDir) w.fake.programDirectory = GetParam().programDir;
+  Form_Load(w.c);
+  const std::string expected = GetParam().usesUserDir ? w.userDir : w.programDir;
+  EXPECT_EQ(s.AppDir, expected);
+  EXPECT_EQ(s.ScorePath, expected + "SCORE.txt");
+  EXPECT_FALSE(w.ReadFile(s.ScorePath).empty());  // created there with the defaults
+  EXPECT_EQ(s.Scene, -1);
+  EXPECT_EQ(s.TitleCuePending, kTrue);
+  EXPECT_GT(s.Track[0].Size, 0);  // both tables are built
+  EXPECT_GT(s.ApproachPath[19].Size, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dirs, AppDirChoice,
+                         ::testing::Values(DirCase{"writable_program_dir", nullptr, false},
+                                           DirCase{"missing_program_dir", "/nonexistent/qd/", true},
+                                           DirCase{"program_dir_is_a_file", "/etc/hostname/",
+                                                   true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormLoad, AddsTheSeparatorWhenTheDirectoryHasNone) {
+  ShellWorld w;
+  std::string bare = w.programDir;
+  bare.pop_back();
+  w.fake.programDirectory = bare;
+  Form_Load(w.c);
+  EXPECT_EQ(w.s().AppDir, w.programDir);
+  EXPECT_EQ(w.s().ScorePath, w.programDir + "SCORE.txt");
+}
+
+}  // namespace
+}  // namespace qd::testing
