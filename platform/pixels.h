@@ -36,4 +36,19 @@ void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pi
 // The index of the palette entry nearest to (r, g, b); the lowest index wins a tie.
 uint8_t NearestColor(const PaletteEntry (&palette)[256], uint8_t r, uint8_t g, uint8_t b);
 
+// For each index of a picture's colour table, the index of the same colour in the game
+// palette: the same index when the two entries agree, else the nearest colour.
+void BuildColorMap(const PaletteEntry (&from)[256], const PaletteEntry (&to)[256],
+                   uint8_t (&map)[256]);
+
+// Replaces every pixel of the view by its entry in map.
+void MapPixels(PixelView view, const uint8_t (&map)[256]);
+
+// The palette as 32-bit 0xAARRGGBB values (alpha opaque), ready for ConvertPixels.
+void PaletteToArgb(const PaletteEntry (&palette)[256], uint32_t (&argb)[256]);
+
+// Writes each 8-bit pixel of src as its 32-bit colour into dst (src.width x src.height
+// values, dstPitch bytes between rows).
+void ConvertPixels(PixelView src, const uint32_t (&argb)[256], uint32_t* dst, int32_t dstPitch);
+
 }  // namespace qd

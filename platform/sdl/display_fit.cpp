@@ -1,0 +1,45 @@
+// Where the game's picture sits in a window of any size.
+#include "platform/sdl/display_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qd {
+
+FitRect FitPicture(int32_t outW, int32_t outH, int32_t picW, int32_t picH) {
+  if (outW <= 0 || outH <= 0 || picW <= 0 || picH <= 0) return FitRect{};
+  FitRect fit;
+  // Compare outW / outH with picW / picH without rounding.
+  if (int64_t{outW} * picH <= int64_t{outH} * picW) {
+    fit.w = outW;
+    fit.h = static_cast<int32_t>(int64_t{outW} * picH / picW);
+  } else {
+    fit.h = outH;
+    fit.w = static_cast<int32_t>(int64_t{outH} * picW / picH);
+  }
+  fit.x = (outW - fit.w) / 2;
+  fit.y = (outH - fit.h) / 2;
+  return fit;
+}
+
+int32_t IntegerScale(const FitRect& fit, int32_t picW, int32_t picH) {
+  if (picW <= 0 || picH <= 0) return 1;
+  return std::max(1, std::min(fit.w / picW, fit.h / picH));
+}
+
+GamePoint WindowToGame(float wx, float wy, int32_t winW, int32_t winH, int32_t outW, int32_t outH,
+                       int32_t picW, int32_t picH) {
+  const FitRect fit = FitPicture(outW, outH, picW, picH);
+  if (winW <= 0 || winH <= 0 || fit.w <= 0 || fit.h <= 0) return GamePoint{};
+  const float px = wx * static_cast<float>(outW) / static_cast<float>(winW);
+  const float py = wy * static_cast<float>(outH) / static_cast<float>(winH);
+  GamePoint p;
+  p.x = (px - static_cast<float>(fit.x)) * static_cast<float>(picW) / static_cast<float>(fit.w);
+  p.y = (py - static_cast<float>(fit.y)) * static_cast<float>(picH) / static_cast<float>(fit.h);
+  // The game sees whole pixels: the one under the pointer.
+  p.x = std::clamp(std::floor(p.x), 0.0f, static_cast<float>(picW - 1));
+  p.y = std::clamp(std::floor(p.y), 0.0f, static_cast<float>(picH - 1));
+  return p;
+}
+
+}  // namespace qd

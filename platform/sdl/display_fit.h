@@ -1,0 +1,34 @@
+// Where the game's picture sits in a window of any size, and the way back for the mouse.
+#pragma once
+
+#include <cstdint>
+
+namespace qd {
+
+struct FitRect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+};
+
+// The largest rectangle of the picture's aspect that fits the output, centred (black bars
+// fill the rest).
+FitRect FitPicture(int32_t outW, int32_t outH, int32_t picW, int32_t picH);
+
+// The largest whole-number scale of the picture that is not larger than the fit (at least 1).
+int32_t IntegerScale(const FitRect& fit, int32_t picW, int32_t picH);
+
+struct GamePoint {
+  float x = 0;
+  float y = 0;
+};
+
+// A pointer position in window coordinates to picture pixels: the window is winW x winH in
+// its own units and outW x outH in output pixels (they differ on high-density screens).
+// The result is the whole pixel under the pointer; points on the bars are moved to the
+// nearest edge of the picture.
+GamePoint WindowToGame(float wx, float wy, int32_t winW, int32_t winH, int32_t outW, int32_t outH,
+                       int32_t picW, int32_t picH);
+
+}  // namespace qd

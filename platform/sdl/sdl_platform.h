@@ -1,0 +1,115 @@
+// The whole platform on SDL2: drawing, step timer, sound, events and the host's services.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/draw.h"
+#include "platform/host.h"
+#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_surfaces.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sound.h"
+#include "platform/step_timer.h"
+
+namespace qd {
+
+// One per program. Runs under a real desktop or under SDL's dummy drivers.
+class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
+ public:
+  // Starts SDL's video and events; nullptr with a one-line reason when there is no display.
+  static std::unique_ptr<SdlPlatform> Create(std::string& error);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // ---- DrawComponent ----
+  int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t flags) override;
+  void ddQuit() override;
+  int32_t ddCreatePalette(const PaletteEntry (&entries)[256]) override;
+  void ddSetPalette(int32_t surface, int32_t palette) override;
+  int32_t ddCreateSurfaceFromBitmap(const Bitmap& bitmap) override;
+  int32_t ddCreateSurface(int32_t width, int32_t height) override;
+  int32_t ddColor(int32_t rgb) override;
+  void ddClear(int32_t surface, int32_t color) override;
+  void ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                 int32_t srcX, int32_t srcY, bool transparent) override;
+  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src, int32_t srcX,
+                int32_t srcY, bool transparent) override;
+  void ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                    int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                    bool transparent) override;
+  void ddFlip() override;
+  void SetTimeKeeper(int32_t ms) override;
+  void WaitTimeElapsed() override;
+
+  // ---- SoundComponent ----
+  int32_t dsInitialize(int32_t window) override { return sound_.dsInitialize(window); }
+  void dsTerminate(int32_t device) override { sound_.dsTerminate(device); }
+  int32_t dsCreateResDSB(int32_t device, WaveBytes bytes, int32_t id) override {
+    return sound_.dsCreateResDSB(device, bytes, id);
+  }
+  int32_t dsCreateDSB(int32_t device, WaveBytes bytes, int32_t id) override {
+    return sound_.dsCreateDSB(device, bytes, id);
+  }
+  void dsFree(int32_t sound) override { sound_.dsFree(sound); }
+  void dsPlay(int32_t sound) override { sound_.dsPlay(sound); }
+  void dsPlayLooping(int32_t sound) override { sound_.dsPlayLooping(sound); }
+  void dsStop(int32_t sound) override { sound_.dsStop(sound); }
+  void dsSetVolume(int32_t sound, int32_t volume) override { sound_.dsSetVolume(sound, volume); }
+
+  // ---- Host ----
+  float Clock() override;
+  void SetEventSink(EventSink* sink) override { sink_ = sink; }
+  void PumpEvents() override;
+  void WaitForEvent() override;
+  void WarningBox(const std::string& text, const std::string& caption) override;
+  int32_t ShowCursor(bool show) override;
+  void SetCursorPos(int32_t x, int32_t y) override;
+  bool EscHeld() override;
+  bool AnotherInstanceRunning() override;
+  ScreenSize DesktopSize() override;
+  std::string ProgramDirectory() override;
+  std::string UserDataDirectory() override;
+
+  // ---- for tests and measurements ----
+  // The pixels of a surface (0 = back buffer).
+  PixelView View(int32_t surface) const { return surfaces_.View(surface); }
+  const SdlSurfaces& Surfaces() const { return surfaces_; }
+  const SdlSound& Sound() const { return sound_; }
+  const SdlWindow& Window() const { return window_; }
+  const CursorCount& Cursor() const { return cursor_; }
+  // The renderer ddInit asks for (before ddInit).
+  void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
+
+ private:
+  SdlPlatform() = default;
+  // Hands one SDL event to the game or handles it here.
+  void Deliver(const SDL_Event& event);
+  void DeliverKey(const SDL_KeyboardEvent& key);
+  void DeliverButton(const SDL_MouseButtonEvent& button);
+  void DeliverWindowEvent(const SDL_WindowEvent& window);
+
+  // Shuts SDL down after every other member has released what it holds.
+  struct SdlLibrary {
+    ~SdlLibrary() { SDL_Quit(); }
+  };
+  SdlLibrary library_;
+
+  RendererKind rendererKind_ = RendererKind::Accelerated;
+  SdlSurfaces surfaces_;
+  SdlWindow window_;
+  StepTimer timer_;
+  SdlSound sound_;
+  EventSink* sink_ = nullptr;
+  CursorCount cursor_;
+  FocusClickFilter focusClicks_;
+  InstanceLock instance_;
+};
+
+}  // namespace qd
