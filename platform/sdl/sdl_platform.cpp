@@ -1,7 +1,18 @@
 // The SDL platform's start, end and drawing component.
 #include "platform/sdl/sdl_platform.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace qd {
+
+bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver) {
+  if (currentDriver == nullptr) return true;
+  const bool showsNothing =
+      std::strcmp(currentDriver, "offscreen") == 0 || std::strcmp(currentDriver, "dummy") == 0;
+  const bool asked = requestedDriver != nullptr && *requestedDriver != '\0';
+  return showsNothing && !asked;
+}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // A fullscreen game that loses focus stays on its display instead of minimising.
@@ -15,8 +26,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    error = "cannot start the display: no display found";
+  // Without a display SDL falls back to its offscreen driver; a game nobody can see or quit
+  // must not start then.
+  if (SDL_GetNumVideoDisplays() < 1 ||
+      NoDisplayFallback(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    error = "cannot start the display: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
     SDL_Quit();
     return nullptr;
   }

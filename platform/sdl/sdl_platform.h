@@ -19,6 +19,10 @@
 
 namespace qd {
 
+// Whether SDL picked a video driver that shows nothing ("offscreen", "dummy") by itself, as
+// SDL does when there is no display; asking for one by name (SDL_VIDEODRIVER) is allowed.
+bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver);
+
 // One per program. Runs under a real desktop or under SDL's dummy drivers.
 class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
  public:

@@ -226,3 +226,27 @@ TEST(SdlPlatformCreate, FailsWithAReasonWithoutADisplay) {
 
 }  // namespace
 }  // namespace qd::testing
+
+// SDL falls back to a driver that shows nothing when there is no display; the game refuses
+// to start on it unless a test or a user asked for it by name.
+TEST(NoDisplayFallbackTest, RefusesOnlyAnUnrequestedInvisibleDriver) {
+  struct Case {
+    const char* name;
+    const char* current;
+    const char* requested;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"x11", "x11", nullptr, false},
+      {"wayland", "wayland", nullptr, false},
+      {"offscreen_by_itself", "offscreen", nullptr, true},
+      {"offscreen_empty_request", "offscreen", "", true},
+      {"dummy_by_itself", "dummy", nullptr, true},
+      {"dummy_asked_for", "dummy", "dummy", false},
+      {"offscreen_asked_for", "offscreen", "offscreen", false},
+      {"no_driver", nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qd::NoDisplayFallback(c.current, c.requested), c.refused) << c.name;
+  }
+}
