@@ -1,5 +1,6 @@
 // The failure scene: the frozen frame, then the title with its headline zooming out.
 #include "ride/frame.h"
+#include "scenes/flow_flags.h"
 #include "scenes/scenes.h"
 
 namespace qd {
@@ -73,12 +74,7 @@ void RunFailure(Context& c) {
   c.host.PumpEvents();
   RestoreTitleBackground(c);
   s.Busy = kFalse;
-  s.DemoMode = 0;
-  s.Scene = 0;
-  s.OverheatCount = 0;
-  s.Outcome = 0;
-  s.AbortRequest = kFalse;
-  s.TrackPos = -1;
+  ResetFlowFlags(s);
 }
 
 }  // namespace qd

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "besttimes/best_times.h"
+#include "scenes/flow_flags.h"
 #include "scenes/goal_time.h"
 #include "scenes/scenes.h"
 
@@ -63,12 +64,7 @@ void ShowGoal(Context& c) {
   c.dd.ddFlip();
   c.host.PumpEvents();
   if (s.NewRank > 0) SaveBestTimes(c);
-  s.DemoMode = 0;
-  s.OverheatCount = 0;
-  s.Outcome = 0;
-  s.Scene = 0;
-  s.AbortRequest = kFalse;
-  s.TrackPos = -1;
+  ResetFlowFlags(s);
 }
 
 }  // namespace qd

@@ -1,4 +1,5 @@
 // The title screen, the title cue rule and the key hints of keyboard mode.
+#include "scenes/flow_flags.h"
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
 
@@ -55,12 +56,7 @@ void ShowTitle(Context& c) {
   c.dd.ddFlip();
   c.host.PumpEvents();
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
-  s.DemoMode = 0;
-  s.OverheatCount = 0;
-  s.Outcome = 0;
-  s.Scene = 0;
-  s.AbortRequest = kFalse;
-  s.TrackPos = -1;
+  ResetFlowFlags(s);
 }
 
 }  // namespace qd

@@ -9,6 +9,7 @@
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
 #include "shell/program_end.h"
+#include "shell/setup_tables.h"
 #include "shell/shell.h"
 #include "shell/speed_model.h"
 #include "shell/warnings.h"
@@ -18,50 +19,6 @@ namespace qd {
 namespace {
 
 constexpr int32_t kMainWindow = 1;
-
-struct PictureSlot {
-  const char* file;
-  int32_t GameState::*surface;
-};
-
-// The seventeen pictures of the picture form, in the order their surfaces are made.
-constexpr PictureSlot kPictureForm[] = {
-    {"ImgQUIL.gif", &GameState::SurfQUIL},         {"ImgBACK.gif", &GameState::SurfBACK},
-    {"ImgDERV.gif", &GameState::SurfDERV},         {"ImgSUB.gif", &GameState::SurfSUB},
-    {"ImgSETT.gif", &GameState::SurfSETT},         {"ImgSPEED.gif", &GameState::SurfSPEED},
-    {"ImgCOMENT.gif", &GameState::SurfCOMENT},     {"ImgSHEIS.gif", &GameState::SurfSHEIS},
-    {"ImgOVERH.gif", &GameState::SurfOVERH},       {"ImgCOM_S.gif", &GameState::SurfCOM_S},
-    {"ImgCOM_L.gif", &GameState::SurfCOM_L},       {"ImgREVRS.gif", &GameState::SurfREVRS},
-    {"ImgS_TIME.gif", &GameState::SurfS_TIME},     {"ImgL_TIME.gif", &GameState::SurfL_TIME},
-    {"ImgKEYBOARD.gif", &GameState::SurfKEYBOARD}, {"ImgT_RNK.gif", &GameState::SurfT_RNK},
-    {"ImgDemoPlay.gif", &GameState::SurfDemoPlay},
-};
-constexpr int kPictureCount = sizeof(kPictureForm) / sizeof(kPictureForm[0]);
-
-struct WorkSlot {
-  int32_t GameState::*surface;
-  int32_t width;
-  int32_t height;
-};
-
-constexpr WorkSlot kWorkSurfaces[] = {
-    {&GameState::WorkHeadline, 580, 185},
-    {&GameState::WorkSplitTime, 225, 25},
-    {&GameState::WorkBigTime, 435, 76},
-    {&GameState::WorkRankRow, 225, 25},
-};
-
-struct SoundSlot {
-  int resource;
-  int16_t id;
-  int32_t GameState::*handle;
-};
-
-constexpr SoundSlot kSounds[] = {
-    {101, 1, &GameState::SndRideLoop}, {102, 2, &GameState::SndApproach},
-    {103, 3, &GameState::SndFailure},  {104, 4, &GameState::SndBravo},
-    {105, 5, &GameState::SndCue},      {106, 6, &GameState::SndOpening},
-};
 
 // The decoded pictures of the picture form; they exist only while the surfaces are made.
 using PictureForm = std::vector<Bitmap>;
@@ -106,7 +63,7 @@ void ShowOpening(Context& c) {
 // The device and the six sounds; false when a resource could not be had.
 bool MakeSounds(Context& c, const MainForm& form) {
   InitSound(c, kMainWindow);
-  for (const SoundSlot& slot : kSounds) {
+  for (const SoundSlot& slot : kSoundSlots) {
     const WaveBytes bytes =
         form.waveResource ? form.waveResource(slot.resource) : WaveResource(slot.resource);
     if (bytes.data == nullptr || bytes.size == 0) return false;

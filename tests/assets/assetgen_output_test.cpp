@@ -1,4 +1,5 @@
-// A fresh run of the asset generator writes exactly the files that are carried in assets/.
+// A fresh run of the asset generator writes exactly the files that are carried in assets/;
+// its contact sheet makes its folder and says why when it cannot.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,6 +39,36 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
         << name << " differs from assets/ (regenerate with: assetgen assets)";
   }
   fs::remove_all(out);
+}
+
+TEST(AssetGenerator, PreviewMakesAMissingFolder) {
+  const fs::path base =
+      fs::temp_directory_path() / ("qd_preview_missing_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const fs::path out = base / "nested" / "sheet";
+  const std::string command = std::string(QD_ASSETGEN) + " --preview " + out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const char* name :
+       {"opening.png", "title.png", "ride_20.png", "goal_keyboard.png", "demo_end.png"}) {
+    EXPECT_FALSE(ReadAll(out / name).empty()) << name << " was not written";
+  }
+  fs::remove_all(base);
+}
+
+TEST(AssetGenerator, PreviewThatCannotMakeItsFolderSaysWhy) {
+  const fs::path base =
+      fs::temp_directory_path() / ("qd_preview_blocked_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  std::ofstream(base / "a_file") << "not a folder";
+  const fs::path errors = base / "stderr.txt";
+  const std::string command = std::string(QD_ASSETGEN) + " --preview " +
+                              (base / "a_file" / "sheet").string() + " 2> " + errors.string();
+  EXPECT_NE(std::system(command.c_str()), 0) << command;
+  const std::vector<char> text = ReadAll(errors);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("assetgen: cannot create"),
+            std::string::npos);
+  fs::remove_all(base);
 }
 
 }  // namespace

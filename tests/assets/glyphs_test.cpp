@@ -40,6 +40,11 @@ struct GlyphSheet {
   int marks[3][2];  // x ranges of the separator marks (inclusive); {0, -1} when unused
 };
 
+// Test output names a case by its name.
+void PrintTo(const GlyphSheet& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const GlyphSheet kSheets[] = {
     {"ImgS_TIME.gif",
      24,

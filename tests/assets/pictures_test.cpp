@@ -23,6 +23,11 @@ struct PictureCase {
   int corner;  // the colour that must vanish, or -1 when the picture is drawn opaque
 };
 
+// Test output names a case by its name.
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const PictureCase kPictures[] = {
     {"ImgOPENING.bmp", 590, 390, -1}, {"ImgBACK.gif", 800, 600, -1},
     {"ImgDERV.gif", 800, 600, 254},   {"ImgSUB.gif", 90, 20, 254},
@@ -144,6 +149,11 @@ struct FrameCase {
   int count;
   bool vertical;  // frames stacked downwards (else side by side)
 };
+
+// Test output names a case by its name.
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const FrameCase kFrames[] = {
     {"ImgSPEED.gif", 80, 80, 9, false},  {"ImgOVERH.gif", 110, 45, 2, true},

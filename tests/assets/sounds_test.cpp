@@ -67,6 +67,11 @@ struct SoundCase {
   bool loops;
 };
 
+// Test output names a case by its wave number.
+void PrintTo(const SoundCase& c, std::ostream* os) {
+  *os << "wave" << c.id;
+}
+
 const SoundCase kSounds[] = {{101, 2.50, true},  {102, 4.01, false}, {103, 4.50, false},
                              {104, 4.02, false}, {105, 1.25, false}, {106, 7.51, false}};
 

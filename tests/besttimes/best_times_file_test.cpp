@@ -110,6 +110,11 @@ struct BadFileCase {
   const char* warning;
 };
 
+// Test output names a case by its name.
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const BadFileCase kBadFiles[] = {
     {"empty", "", kWarnScoreRead},
     {"stopsAfterThirdLine", "4\r\n4523,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n", kWarnScoreRead},

@@ -49,6 +49,11 @@ struct ParseCase {
   bool readable;  // true: parses to Sample()
 };
 
+// Test output names a case by its name.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const ParseCase kParseCases[] = {
     {"sixLinesCrLf", kSixLines, true},
     {"noFinalLineEnd", Join("\r\n"), true},
@@ -144,6 +149,11 @@ struct NumberCase {
   int32_t value;
 };
 
+// Test output names a case by its name.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const NumberCase kNumberCases[] = {
     {"zero", "0", 0},
     {"minusZero", "-0", 0},
@@ -179,6 +189,11 @@ struct ValidateCase {
   int32_t value;
   int expected;  // kScoresValid or the place reported
 };
+
+// Test output names a case by its name.
+void PrintTo(const ValidateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ValidateCase kValidateCases[] = {
     {"classMinus1", 0, -1, 0},

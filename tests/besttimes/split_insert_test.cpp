@@ -24,6 +24,11 @@ struct SplitCase {
   Digits digits;
 };
 
+// Test output names a case by its name.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const SplitCase kSplitCases[] = {
     {"zero", 0, {0, 0, 0, 0, 0}},
     {"t4523", 4523, {0, 4, 5, 2, 3}},
@@ -78,6 +83,11 @@ struct InsertCase {
   int16_t newRank;
   int16_t after[5];  // Totals of slots 1..5 after
 };
+
+// Test output names a case by its name.
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 constexpr int16_t D = 18000;
 

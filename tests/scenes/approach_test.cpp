@@ -59,6 +59,11 @@ struct ReadyCase {
   int32_t bannerY;  // -1: no banner
 };
 
+// Test output names a case by its name.
+void PrintTo(const ReadyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ReadyScreen : public ::testing::TestWithParam<ReadyCase> {};
 
 TEST_P(ReadyScreen, ShowsTheCyanZeroTheBallThePromptAndTheBanner) {
@@ -114,6 +119,11 @@ struct AbortCase {
   int requestAtPump;  // 0: no request, n: AbortRequest set in the n-th pump
   int frames;         // step frames shown before the scene ends
 };
+
+// Test output names a case by its name.
+void PrintTo(const AbortCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ApproachAbort : public ::testing::TestWithParam<AbortCase> {};
 

@@ -75,6 +75,11 @@ struct HeadlineCase {
   int16_t outcome;
 };
 
+// Test output names a case by its name.
+void PrintTo(const HeadlineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FailureHeadline : public Failure, public ::testing::WithParamInterface<HeadlineCase> {};
 
 TEST_P(FailureHeadline, GameOverOverTheOutcomesFrame) {

@@ -55,6 +55,11 @@ struct RailCase {
   bool patch;
 };
 
+// Test output names a case by its name.
+void PrintTo(const RailCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RailLayers : public RideFrame, public ::testing::WithParamInterface<RailCase> {};
 
 TEST_P(RailLayers, OverlayFrom41AndPatchAt221To249) {
@@ -82,6 +87,11 @@ struct OverheatCase {
   int16_t countAfter;
 };
 
+// Test output names a case by its name.
+void PrintTo(const OverheatCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class OverheatMarks : public RideFrame, public ::testing::WithParamInterface<OverheatCase> {};
 
 TEST_P(OverheatMarks, ShowOneOrTwoMarksAndCapTheCountAtTwo) {
@@ -108,6 +118,11 @@ struct GaugeCase {
   int32_t level;
   int32_t srcX;
 };
+
+// Test output names a case by its name.
+void PrintTo(const GaugeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GaugeFrames : public RideFrame, public ::testing::WithParamInterface<GaugeCase> {};
 

@@ -34,6 +34,11 @@ struct GoalCase {
   TimeRecord shown;  // the record the large time is drawn from
 };
 
+// Test output names a case by its name.
+void PrintTo(const GoalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Goal : public ::testing::TestWithParam<GoalCase> {};
 
 TEST_P(Goal, RanksShowsAndSavesOnlyWhenRanked) {

@@ -1,68 +1,14 @@
 // A game state over the recording fake with every surface and sound made from the real
-// carried pictures and sounds.
+// carried pictures and sounds, from the set-up's own tables.
 #include "tests/scenes/scene_world.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "assets/assets.h"
+#include "shell/setup_tables.h"
 #include "track/track.h"
 
 namespace qd::testing {
-
-namespace {
-
-struct Picture {
-  const char* file;
-  int32_t GameState::*surface;
-};
-
-constexpr Picture kPictures[] = {
-    {"ImgQUIL.gif", &GameState::SurfQUIL},         {"ImgBACK.gif", &GameState::SurfBACK},
-    {"ImgDERV.gif", &GameState::SurfDERV},         {"ImgSUB.gif", &GameState::SurfSUB},
-    {"ImgSETT.gif", &GameState::SurfSETT},         {"ImgSPEED.gif", &GameState::SurfSPEED},
-    {"ImgCOMENT.gif", &GameState::SurfCOMENT},     {"ImgSHEIS.gif", &GameState::SurfSHEIS},
-    {"ImgOVERH.gif", &GameState::SurfOVERH},       {"ImgCOM_S.gif", &GameState::SurfCOM_S},
-    {"ImgCOM_L.gif", &GameState::SurfCOM_L},       {"ImgREVRS.gif", &GameState::SurfREVRS},
-    {"ImgS_TIME.gif", &GameState::SurfS_TIME},     {"ImgL_TIME.gif", &GameState::SurfL_TIME},
-    {"ImgKEYBOARD.gif", &GameState::SurfKEYBOARD}, {"ImgT_RNK.gif", &GameState::SurfT_RNK},
-    {"ImgDemoPlay.gif", &GameState::SurfDemoPlay},
-};
-
-struct Work {
-  int32_t GameState::*surface;
-  int32_t width;
-  int32_t height;
-};
-
-constexpr Work kWork[] = {
-    {&GameState::WorkHeadline, 580, 185},
-    {&GameState::WorkSplitTime, 225, 25},
-    {&GameState::WorkBigTime, 435, 76},
-    {&GameState::WorkRankRow, 225, 25},
-};
-
-constexpr int32_t GameState::*kSounds[] = {&GameState::SndRideLoop, &GameState::SndApproach,
-                                           &GameState::SndFailure,  &GameState::SndBravo,
-                                           &GameState::SndCue,      &GameState::SndOpening};
-
-std::string MakeTempDir() {
-  char pattern[] = "/tmp/qd_scenes_XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? std::string(made) + "/" : std::string("/tmp/");
-}
-
-}  // namespace
-
-std::string CallText(const std::string& name, std::initializer_list<long long> values) {
-  std::ostringstream out;
-  out << name;
-  for (long long v : values) out << ' ' << v;
-  return out.str();
-}
 
 SceneWorld::SceneWorld() : state(std::make_unique<GameState>()), c(fake.Bind(*state)) {
   GameState& g = *state;
@@ -75,24 +21,24 @@ SceneWorld::SceneWorld() : state(std::make_unique<GameState>()), c(fake.Bind(*st
   g.PaletteHandle = fake.ddCreatePalette(g.GamePalette);
   fake.ddSetPalette(0, g.PaletteHandle);
   g.ColorBlack = fake.ddColor(0);
-  for (const Picture& p : kPictures) {
+  for (const PictureSlot& p : kPictureForm) {
     Bitmap bitmap;
     DecodePicture(FindCarried(p.file), bitmap);
     g.*p.surface = fake.ddCreateSurfaceFromBitmap(bitmap);
   }
-  for (const Work& w : kWork) {
+  for (const WorkSlot& w : kWorkSurfaces) {
     g.*w.surface = fake.ddCreateSurface(w.width, w.height);
     fake.ddClear(g.*w.surface, g.ColorBlack);
   }
   g.SoundDevice = fake.dsInitialize(1);
-  for (int i = 0; i < 6; ++i) {
-    g.*kSounds[i] = fake.dsCreateResDSB(g.SoundDevice, WaveResource(101 + i), i + 1);
+  for (const SoundSlot& slot : kSoundSlots) {
+    g.*slot.handle = fake.dsCreateResDSB(g.SoundDevice, WaveResource(slot.resource), slot.id);
   }
   BuildTrack(g);
   BuildApproach(g);
   for (int slot = 1; slot <= 5; ++slot) g.BestTimes[slot].Total = 18000;
   g.SpeedClass = 3;
-  dir = MakeTempDir();
+  dir = MakeTempDir("qd_scenes");
   g.AppDir = dir;
   g.ScorePath = dir + "SCORE.txt";
   g.TrackPos = -1;
@@ -102,8 +48,7 @@ SceneWorld::SceneWorld() : state(std::make_unique<GameState>()), c(fake.Bind(*st
 }
 
 SceneWorld::~SceneWorld() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+  RemoveDirTree(dir);
 }
 
 std::vector<uint8_t> SceneWorld::Pixels(int32_t surface, int32_t x, int32_t y, int32_t w,
@@ -130,17 +75,11 @@ bool SceneWorld::Called(const std::string& call) const {
 }
 
 int SceneWorld::IndexOf(const std::string& call, int from) const {
-  for (int i = from; i < static_cast<int>(fake.calls.size()); ++i) {
-    if (fake.calls[i] == call) return i;
-  }
-  return -1;
+  return IndexOfCall(fake.calls, call, from);
 }
 
 std::string SceneWorld::ReadScoreFile() const {
-  std::ifstream in(state->ScorePath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFileBytes(state->ScorePath);
 }
 
 bool SceneWorld::ScoreFileExists() const {

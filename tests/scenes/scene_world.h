@@ -8,6 +8,7 @@
 
 #include "shell/context.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/world_support.h"
 
 namespace qd::testing {
 
@@ -33,8 +34,5 @@ class SceneWorld {
   std::string ReadScoreFile() const;
   bool ScoreFileExists() const;
 };
-
-// "ddBltFast 0 1 2 ..." from the values given.
-std::string CallText(const std::string& name, std::initializer_list<long long> values);
 
 }  // namespace qd::testing

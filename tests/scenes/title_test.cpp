@@ -18,6 +18,11 @@ struct CueCase {
   int16_t pendingAfter;
 };
 
+// Test output names a case by its name.
+void PrintTo(const CueCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TitleSound : public ::testing::TestWithParam<CueCase> {};
 
 TEST_P(TitleSound, FollowsTheDemoAndTheCueDelay) {
@@ -53,6 +58,11 @@ struct HeadlineCase {
   int16_t outcome;
   bool demoEnd;
 };
+
+// Test output names a case by its name.
+void PrintTo(const HeadlineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TitleHeadline : public ::testing::TestWithParam<HeadlineCase> {};
 

@@ -13,6 +13,11 @@ struct QuitCase {
   std::vector<std::string> cursorCalls;
 };
 
+// Test output names a case by its name.
+void PrintTo(const QuitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class QuitFromTitle : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitFromTitle, EscEndsTheProgramWithTheCursorAsItWas) {

@@ -21,6 +21,11 @@ struct RunCase {
   bool soundDevice;
 };
 
+// Test output names a case by its name.
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WholeRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WholeRun, StartsToTheTitleAndShutsDownInOrder) {
@@ -131,6 +136,11 @@ struct EndCase {
   bool display;         // ddInit was called
   bool shutdown;        // the shutdown of the main form ran
 };
+
+// Test output names a case by its name.
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StartUpEnd : public ::testing::TestWithParam<EndCase> {};
 

@@ -36,6 +36,11 @@ struct LoadCase {
   int32_t speedClass;
 };
 
+// Test output names a case by its name.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class MeasuredClass : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(MeasuredClass, ComesFromTheLoadTimeAndIsSaved) {
@@ -90,6 +95,11 @@ struct CueCase {
   double loadMs;
   bool cue;
 };
+
+// Test output names a case by its name.
+void PrintTo(const CueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetUpCue : public ::testing::TestWithParam<CueCase> {};
 
@@ -151,6 +161,11 @@ struct DirCase {
   const char* programDir;  // nullptr: the fresh writable directory
   bool usesUserDir;
 };
+
+// Test output names a case by its name.
+void PrintTo(const DirCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AppDirChoice : public ::testing::TestWithParam<DirCase> {};
 

@@ -1,42 +1,22 @@
 // A whole program run over the recording fake.
 #include "tests/shell/shell_world.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "shell/program_end.h"
 
 namespace qd::testing {
 
-namespace {
-std::string MakeTempDir() {
-  char pattern[] = "/tmp/qd_shell_XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? std::string(made) + "/" : std::string("/tmp/");
-}
-}  // namespace
-
-std::string CallText(const std::string& name, std::initializer_list<long long> values) {
-  std::ostringstream out;
-  out << name;
-  for (long long v : values) out << ' ' << v;
-  return out.str();
-}
-
 ShellWorld::ShellWorld() : state(std::make_unique<GameState>()), c(fake.Bind(*state)), sink(c) {
-  programDir = MakeTempDir();
-  userDir = MakeTempDir();
+  programDir = MakeTempDir("qd_shell");
+  userDir = MakeTempDir("qd_shell");
   fake.programDirectory = programDir;
   fake.userDataDirectory = userDir;
 }
 
 ShellWorld::~ShellWorld() {
-  std::error_code ignored;
-  std::filesystem::remove_all(programDir, ignored);
-  std::filesystem::remove_all(userDir, ignored);
+  RemoveDirTree(programDir);
+  RemoveDirTree(userDir);
 }
 
 int ShellWorld::Run() {
@@ -69,10 +49,7 @@ void ShellWorld::LoadTakes(double ms) {
 }
 
 std::string ShellWorld::ReadFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFileBytes(path);
 }
 
 void ShellWorld::WriteFile(const std::string& path, const std::string& text) const {
@@ -80,10 +57,7 @@ void ShellWorld::WriteFile(const std::string& path, const std::string& text) con
 }
 
 int ShellWorld::IndexOf(const std::string& call, int from) const {
-  for (int i = from; i < static_cast<int>(fake.calls.size()); ++i) {
-    if (fake.calls[i] == call) return i;
-  }
-  return -1;
+  return IndexOfCall(fake.calls, call, from);
 }
 
 }  // namespace qd::testing

@@ -7,6 +7,7 @@
 
 #include "shell/shell.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/world_support.h"
 
 namespace qd::testing {
 
@@ -53,7 +54,5 @@ class ShellWorld {
   // Index of the first logged call equal to call at or after from, or -1.
   int IndexOf(const std::string& call, int from = 0) const;
 };
-
-std::string CallText(const std::string& name, std::initializer_list<long long> values);
 
 }  // namespace qd::testing

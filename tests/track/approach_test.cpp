@@ -14,6 +14,11 @@ struct ApproachCase {
   int32_t x, y, size;
 };
 
+// Test output names a case by its track point.
+void PrintTo(const ApproachCase& c, std::ostream* os) {
+  *os << "point" << c.point;
+}
+
 const ApproachCase kApproach[] = {
     {0, 388, 140, 25},   {1, 387, 123, 27},   {2, 385, 104, 29},   {3, 384, 80, 32},
     {4, 382, 51, 36},    {5, 381, 36, 38},    {6, 379, 25, 41},    {7, 378, 19, 45},

@@ -14,6 +14,11 @@ struct ProjectionCase {
   Sprite expected;
 };
 
+// Test output names a case by its name.
+void PrintTo(const ProjectionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // Depth 800 gives one pixel per unit and depth 640 gives 1.25, both exact, so the results
 // marked below fall exactly on halves.
 const ProjectionCase kProjections[] = {

@@ -34,6 +34,11 @@ struct EventTable {
   std::vector<int> fast;  // +1
 };
 
+// Test output names a case by its name.
+void PrintTo(const EventTable& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const EventTable kEvents[] = {
     {"DownEvent",
      &TrackPoint::DownEvent,

@@ -16,6 +16,11 @@ struct SpriteCase {
   int32_t x, y, size;
 };
 
+// Test output names a case by its track point.
+void PrintTo(const SpriteCase& c, std::ostream* os) {
+  *os << "point" << c.point;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<SpriteCase>& info) {
   return "point" + std::to_string(info.param.point);
 }
@@ -100,6 +105,11 @@ struct NearHalfCase {
   double exact;  // the value before rounding
 };
 
+// Test output names a case by its name.
+void PrintTo(const NearHalfCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const NearHalfCase kNearHalves[] = {
     {"x206", 206, Field::X, 326, 325.501},     {"x156", 156, Field::X, 582, 582.497},
     {"x249", 249, Field::X, 387, 387.494},     {"size68", 68, Field::Size, 45, 45.493},
@@ -134,6 +144,11 @@ struct WaypointCase {
   int point;
   double u, d, v;
 };
+
+// Test output names a case by its name.
+void PrintTo(const WaypointCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const WaypointCase kWaypoints[] = {
     {"startStraightFirst", 0, 0, 3, 0},

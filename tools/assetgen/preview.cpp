@@ -1,5 +1,10 @@
 // The contact sheet: composed screens in PNG, drawn the way the game layers its pictures.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/pixels.h"
@@ -78,10 +83,20 @@ Screen RideFrame(const PictureSet& p, int pos, int level, int overheats, bool de
 }  // namespace
 
 bool WritePreview(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return false;
+  }
   const PictureSet p = MakePictures();
   bool ok = true;
   auto save = [&](const std::string& name, const Screen& s) {
-    ok = WritePng(dir + "/" + name + ".png", s.image) && ok;
+    const std::string path = dir + "/" + name + ".png";
+    if (WritePng(path, s.image)) return;
+    // One line for the first file that fails; the rest would only repeat the reason.
+    if (ok) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    ok = false;
   };
   Screen opening;
   opening.Blt(120, 80, 590, 390, p.opening, 0, 0, false);

@@ -1,0 +1,21 @@
+// Helpers the test worlds share: fresh temporary folders, whole-file reads, call-log text.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace qd::testing {
+
+// A fresh directory /tmp/<prefix>_XXXXXX, with a trailing slash ("/tmp/" if none can be made).
+std::string MakeTempDir(const std::string& prefix);
+// Removes a directory and everything in it; errors are ignored.
+void RemoveDirTree(const std::string& dir);
+// The bytes of a file ("" when it cannot be read).
+std::string ReadFileBytes(const std::string& path);
+// "ddBltFast 0 1 2 ..." from the values given.
+std::string CallText(const std::string& name, std::initializer_list<long long> values);
+// Index of the first call equal to call at or after from, or -1.
+int IndexOfCall(const std::vector<std::string>& calls, const std::string& call, int from = 0);
+
+}  // namespace qd::testing
