@@ -2,6 +2,7 @@
 #include "besttimes/best_times.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,13 @@ constexpr int32_t kMaxTime = 32767;
 }
 
 }  // namespace
+
+int16_t HundredthsFromSeconds(float seconds) {
+  const float hundredths = std::nearbyint(seconds * 100.0f);  // halves to even
+  if (!(hundredths >= 0.0f)) return 0;                        // negative or not a number
+  if (hundredths > 32767.0f) return 32767;
+  return static_cast<int16_t>(hundredths);
+}
 
 void SplitDigits(TimeRecord& record, int32_t t) {
   // Callers pass 0..32767; anything else is clamped so every digit field fits and none is

@@ -7,6 +7,11 @@
 
 namespace qd {
 
+// A time in seconds as hundredths, rounded to the nearest (halves to even). The game keeps
+// times in 16 bits; a time that does not fit (a machine suspended mid-ride) is held to
+// 0..32767 instead of wrapping into a wrong or negative time that would be shown or ranked.
+int16_t HundredthsFromSeconds(float seconds);
+
 // Fills the five digit fields of record from t hundredths (0..32767); Total is not written.
 void SplitDigits(TimeRecord& record, int32_t t);
 // Ranks FinalHundredths into BestTimes 1..5 and sets NewRank (0 = no rank: slot 0 holds it).

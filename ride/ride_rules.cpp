@@ -1,8 +1,6 @@
 // The rules both rides follow, and the two speed operations they and the input handlers use.
 #include "ride/ride_rules.h"
 
-#include <cmath>
-
 #include "besttimes/best_times.h"
 #include "ride/frame.h"
 #include "ride/ride.h"
@@ -31,13 +29,6 @@ bool IsOutwardBend(int16_t pos) {
 // The split time in hundredths, rounded half to even. The old game kept this in 16 bits and
 // overflowed on an outward run past 327.67 s (a machine suspended mid-ride); the time is held
 // to 0..32767 instead, so the digits stay drawable.
-int16_t SplitHundredths(float seconds) {
-  const double hundredths = std::nearbyint(static_cast<double>(seconds * 100.0f));
-  if (hundredths < 0) return 0;
-  if (hundredths > 32767) return 32767;
-  return static_cast<int16_t>(hundredths);
-}
-
 bool AbortWanted(Context& c) {
   return c.host.EscHeld() || c.s.AbortRequest != kFalse;
 }
@@ -122,7 +113,7 @@ void TakeSplitTime(Context& c) {
   GameState& s = c.s;
   s.RideSeconds = c.host.Clock() - s.RideStartTime;
   TimeRecord& split = s.BestTimes[0];
-  split.Total = SplitHundredths(s.RideSeconds);
+  split.Total = HundredthsFromSeconds(s.RideSeconds);
   SplitDigits(split, split.Total);
   ComposeSplitTime(c);
 }

@@ -1,9 +1,7 @@
 // The goal scene: the round-trip time ranked, shown in large digits and saved when ranked.
-#include <cmath>
 
 #include "besttimes/best_times.h"
 #include "scenes/flow_flags.h"
-#include "scenes/goal_time.h"
 #include "scenes/scenes.h"
 
 namespace qd {
@@ -41,21 +39,11 @@ void DrawGoalScreen(Context& c) {
 
 }  // namespace
 
-int32_t GoalHundredths(float rideSeconds) {
-  // The time passes through a 16-bit Integer. A time that does not fit (a ride that took
-  // over 327 s, say a machine suspended mid-ride) is clamped into 0..32767 instead of
-  // wrapping into a wrong or negative time that would be ranked and saved.
-  const float hundredths = std::nearbyint(rideSeconds * 100.0f);  // halves to even
-  if (!(hundredths >= 0.0f)) return 0;                            // negative or not a number
-  if (hundredths > 32767.0f) return 32767;
-  return static_cast<int32_t>(hundredths);
-}
-
 void ShowGoal(Context& c) {
   GameState& s = c.s;
   c.ds.dsStop(s.SndRideLoop);
   c.ds.dsPlay(s.SndBravo);
-  s.FinalHundredths = GoalHundredths(s.RideSeconds);
+  s.FinalHundredths = HundredthsFromSeconds(s.RideSeconds);
   InsertBestTime(s);
   ComposeBigTime(c, s.BestTimes[s.NewRank]);
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "scenes/goal_time.h"
+#include "besttimes/best_times.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/scene_world.h"
 
@@ -136,7 +136,7 @@ TEST(GoalTime, RoundsHalvesToEvenAndClampsInto16Bits) {
   constexpr Case kCases[] = {{0.125f, 12},    {0.375f, 38},  {45.23f, 4523}, {327.67f, 32767},
                              {327.7f, 32767}, {1e9f, 32767}, {-0.001f, 0},   {-30000.0f, 0}};
   for (const Case& k : kCases) {
-    EXPECT_EQ(GoalHundredths(k.seconds), k.hundredths) << k.seconds;
+    EXPECT_EQ(HundredthsFromSeconds(k.seconds), k.hundredths) << k.seconds;
   }
 }
 
