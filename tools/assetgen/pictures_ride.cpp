@@ -124,9 +124,9 @@ Indexed BallPicture(Ramp ramp) {
       const float lx = -0.5f, ly = -0.62f, lz = 0.6f;
       const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
       const float hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-      const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f);
+      const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f);
       const float rim = std::pow(1 - nz, 3.0f) * std::max(0.0f, nx * 0.6f + ny * 0.8f);
-      const float t = 0.06f + 0.72f * diffuse + 0.6f * spec + 0.35f * rim;
+      const float t = 0.06f + 0.72f * diffuse + 0.6f * specular + 0.35f * rim;
       c.SetIndex(x, y, RampIndex(ramp, std::min(t, 0.97f)));
     }
   }

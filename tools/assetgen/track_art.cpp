@@ -106,9 +106,9 @@ class Renderer {
     const V3 light = Unit({-0.45f, -0.75f, 0.5f});
     const float diffuse = std::max(0.0f, nx * light.u + ny * light.v + nz * light.d);
     const V3 half = Unit({light.u, light.v, light.d + 1});
-    const float spec = std::pow(std::max(0.0f, nx * half.u + ny * half.v + nz * half.d), 24.0f);
+    const float specular = std::pow(std::max(0.0f, nx * half.u + ny * half.v + nz * half.d), 24.0f);
     const float fog = 1 - 0.5f * std::clamp((depth - 4) / 60, 0.0f, 1.0f);
-    const float t = (0.12f + 0.7f * diffuse) * fog * m.gain + 0.45f * spec * fog;
+    const float t = (0.12f + 0.7f * diffuse) * fog * m.gain + 0.45f * specular * fog;
     return RampIndex(m.ramp, t);
   }
 
