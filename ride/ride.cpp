@@ -60,6 +60,9 @@ bool ReturnStep(Context& c) {
   if (s.TrackPos == kTimedReturnPos) {
     c.host.PumpEvents();
     s.RideSeconds = c.host.Clock() - s.RideStartTime;
+    // A title screen drawn inside that pump (Alt+K) has put the ball back before the start;
+    // the run ends as it would at the next step, before any track point is read.
+    if (s.TrackPos < 0) return false;
   }
   const TrackPoint& point = s.Track[s.TrackPos];
   ApplyTrackEvent(c, point.UpEvent);

@@ -26,9 +26,7 @@ bool IsOutwardBend(int16_t pos) {
   return false;
 }
 
-// The split time in hundredths, rounded half to even. The old game kept this in 16 bits and
-// overflowed on an outward run past 327.67 s (a machine suspended mid-ride); the time is held
-// to 0..32767 instead, so the digits stay drawable.
+// Esc held at this moment, or pressed earlier and turned into a request by the key handler.
 bool AbortWanted(Context& c) {
   return c.host.EscHeld() || c.s.AbortRequest != kFalse;
 }

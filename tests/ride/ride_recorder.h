@@ -12,7 +12,8 @@ namespace qd::testing {
 enum class Leg { Out, Return };
 // BeforeStep: in the pump at the top of the step that moves the ball to the position, so the
 // input counts in that step. AfterFrame: in the pump after that position's frame was flipped.
-enum class When { BeforeStep, AfterFrame };
+// TimedPump: in the extra pump of return position 2, before the clock is read.
+enum class When { BeforeStep, AfterFrame, TimedPump };
 
 struct PlayerInput {
   enum Kind { Click, Key, HoldEsc } kind;
@@ -112,6 +113,7 @@ class RideRecorder {
     if (lastWasTop_ && run_ == Leg::Return) {
       timedPumpSeen = true;
       clockAtTimedPump = g_.fake.Clock();
+      Feed(run_, g_.s.TrackPos, When::TimedPump);
       return;
     }
     if (lastWasTop_) run_ = Leg::Return;
