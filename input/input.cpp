@@ -167,6 +167,16 @@ void Form_MouseDown(Context& c, int16_t button, int16_t /*shift*/, float x, floa
   }
 }
 
+void Form_PadDown(Context& c, int16_t keyCode, int16_t shift) {
+  // A pad plays as the keyboard does; a press that found the game in mouse mode only brings
+  // the keyboard mode, so it cannot also quit or start something the player has not seen.
+  if (c.s.KeyboardMode == kFalse) {
+    Form_KeyDown(c, kKeyK, kAltMask);
+    return;
+  }
+  Form_KeyDown(c, keyCode, shift);
+}
+
 void StopOneShotSounds(Context& c) {
   c.ds.dsStop(c.s.SndFailure);
   c.ds.dsStop(c.s.SndBravo);
@@ -222,6 +232,10 @@ void EnterMouseMode(Context& c) {
 
 void FormEvents::KeyDown(int16_t keyCode, int16_t shift) {
   Form_KeyDown(c_, keyCode, shift);
+}
+
+void FormEvents::PadButtonDown(int16_t keyCode, int16_t shift) {
+  Form_PadDown(c_, keyCode, shift);
 }
 
 void FormEvents::MouseDown(int16_t button, int16_t shift, float x, float y) {

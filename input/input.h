@@ -12,6 +12,9 @@ namespace qd {
 void Form_KeyDown(Context& c, int16_t keyCode, int16_t shift);
 // The main form's mouse-down handler (button 1 left, 2 right, 4 middle; game pixels).
 void Form_MouseDown(Context& c, int16_t button, int16_t shift, float x, float y);
+// A pad button, given as the key-down it stands for: in keyboard mode that key; in mouse mode
+// the first press switches to keyboard mode as Alt+K does, and does nothing else.
+void Form_PadDown(Context& c, int16_t keyCode, int16_t shift);
 
 void StopOneShotSounds(Context& c);
 void StartPlayerRun(Context& c);
@@ -27,6 +30,7 @@ class FormEvents : public EventSink {
  public:
   explicit FormEvents(Context& c) : c_(c) {}
   void KeyDown(int16_t keyCode, int16_t shift) override;
+  void PadButtonDown(int16_t keyCode, int16_t shift) override;
   void MouseDown(int16_t button, int16_t shift, float x, float y) override;
   void CloseRequested() override;
 

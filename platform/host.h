@@ -1,5 +1,5 @@
 // Host services: clock, event pump, warning box, cursor, Esc test, single instance, screen,
-// folders.
+// folders, pad rumble.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ class EventSink {
   virtual ~EventSink() = default;
   // A key went down (auto-repeats included): virtual-key code and modifier mask.
   virtual void KeyDown(int16_t keyCode, int16_t shift) = 0;
+  // A pad button went down: the key-down it stands for (no repeats while it is held).
+  virtual void PadButtonDown(int16_t keyCode, int16_t shift) = 0;
   // A mouse button went down at (x, y) in 800x600 game pixels.
   virtual void MouseDown(int16_t button, int16_t shift, float x, float y) = 0;
   // The window system asked the main window to close.
@@ -70,6 +72,8 @@ class Host {
   virtual std::string ProgramDirectory() = 0;
   // The per-user data directory, ending in the path separator ("" when there is none).
   virtual std::string UserDataDirectory() = 0;
+  // A short rumble of every pad that can; nothing happens where none can.
+  virtual void Rumble() = 0;
 };
 
 }  // namespace qd

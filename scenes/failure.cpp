@@ -65,6 +65,8 @@ void RunFailure(Context& c) {
   s.Busy = kTrue;
   c.ds.dsStop(s.SndRideLoop);
   c.ds.dsPlay(s.SndFailure);
+  // The player's pad shakes with the failure; a demo is only watched.
+  if (s.DemoMode == 0) c.host.Rumble();
   c.dd.SetTimeKeeper(kFrozenMs);
   ShowFrozenFrame(c);
   ComposeFailureTitle(c);

@@ -14,6 +14,7 @@ namespace {
 class NullSink : public EventSink {
  public:
   void KeyDown(int16_t, int16_t) override {}
+  void PadButtonDown(int16_t, int16_t) override {}
   void MouseDown(int16_t, int16_t, float, float) override {}
   void CloseRequested() override {}
 };

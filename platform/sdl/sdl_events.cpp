@@ -33,6 +33,12 @@ void SdlPlatform::Deliver(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       DeliverWindowEvent(event.window);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      pads_.Deliver(event, sink_);
+      break;
     default:
       break;
   }
@@ -41,6 +47,10 @@ void SdlPlatform::Deliver(const SDL_Event& event) {
 void SdlPlatform::DeliverKey(const SDL_KeyboardEvent& key) {
   if (IsFullscreenToggle(key)) {
     if (!key.repeat) window_.ToggleFullscreen();
+    return;
+  }
+  if (IsScreenshotKey(key)) {
+    if (!key.repeat) TakeScreenshot();
     return;
   }
   const int16_t code = VirtualKeyFromSdl(key.keysym.sym);
@@ -66,6 +76,12 @@ void SdlPlatform::DeliverWindowEvent(const SDL_WindowEvent& window) {
     default:
       break;
   }
+}
+
+void SdlPlatform::TakeScreenshot() {
+  // Every pump that delivers a key comes after a whole frame was flipped, so the back buffer
+  // holds the picture on screen.
+  screenshots_.Take(surfaces_.View(0), surfaces_.Argb());
 }
 
 }  // namespace qd

@@ -64,6 +64,10 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
          (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+bool IsScreenshotKey(const SDL_KeyboardEvent& key) {
+  return key.keysym.sym == SDLK_F12 || key.keysym.sym == SDLK_PRINTSCREEN;
+}
+
 void FocusClickFilter::FocusGained(uint32_t timestampMs) {
   focused_ = true;
   gained_ = true;

@@ -16,6 +16,8 @@ int16_t ShiftMaskFromSdl(uint16_t mod);
 int16_t ButtonFromSdl(uint8_t button);
 // Alt+Enter switches between fullscreen and a window; it is not a game key.
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
+// F12 and Print Screen save the picture on screen; they are not game keys.
+bool IsScreenshotKey(const SDL_KeyboardEvent& key);
 
 // The cursor's display count: 0 at the start, shown while it is 0 or more.
 class CursorCount {

@@ -10,7 +10,9 @@
 #include "platform/draw.h"
 #include "platform/host.h"
 #include "platform/sdl/instance_lock.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_surfaces.h"
 #include "platform/sdl/sdl_window.h"
@@ -80,6 +82,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   ScreenSize DesktopSize() override;
   std::string ProgramDirectory() override;
   std::string UserDataDirectory() override;
+  void Rumble() override { pads_.Rumble(); }
 
   // ---- for tests and measurements ----
   // The pixels of a surface (0 = back buffer).
@@ -88,6 +91,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   const SdlSound& Sound() const { return sound_; }
   const SdlWindow& Window() const { return window_; }
   const CursorCount& Cursor() const { return cursor_; }
+  const SdlGamepads& Pads() const { return pads_; }
+  ScreenshotSaver& Screenshots() { return screenshots_; }
   // The renderer ddInit asks for (before ddInit).
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
 
@@ -98,6 +103,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void DeliverKey(const SDL_KeyboardEvent& key);
   void DeliverButton(const SDL_MouseButtonEvent& button);
   void DeliverWindowEvent(const SDL_WindowEvent& window);
+  // Saves the picture on screen (F12, Print Screen).
+  void TakeScreenshot();
 
   // Shuts SDL down after every other member has released what it holds.
   struct SdlLibrary {
@@ -114,6 +121,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   CursorCount cursor_;
   FocusClickFilter focusClicks_;
   InstanceLock instance_;
+  SdlGamepads pads_;
+  ScreenshotSaver screenshots_;
 };
 
 }  // namespace qd

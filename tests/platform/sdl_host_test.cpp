@@ -21,6 +21,9 @@ class RecordingSink : public EventSink {
     log.push_back("mouse " + std::to_string(button) + " " + std::to_string(shift) + " " +
                   std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
   }
+  void PadButtonDown(int16_t keyCode, int16_t shift) override {
+    log.push_back("pad " + std::to_string(keyCode) + " " + std::to_string(shift));
+  }
   void CloseRequested() override { log.push_back("close"); }
   std::vector<std::string> log;
 };

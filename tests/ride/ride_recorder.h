@@ -16,8 +16,8 @@ enum class Leg { Out, Return };
 enum class When { BeforeStep, AfterFrame, TimedPump };
 
 struct PlayerInput {
-  enum Kind { Click, Key, HoldEsc } kind;
-  int16_t code = 0;  // button or key code
+  enum Kind { Click, Key, HoldEsc, Pad } kind;
+  int16_t code = 0;  // button or key code; for Pad, +1 faster or -1 slower
   int16_t shift = 0;
   float x = 400, y = 300;
 };
@@ -37,6 +37,29 @@ inline PlayerInput KeyPress(int16_t key, int16_t shift = 0) {
 inline PlayerInput HoldEsc() {
   return {PlayerInput::HoldEsc};
 }
+inline PlayerInput PadSpeed(int16_t delta) {
+  return {PlayerInput::Pad, delta};
+}
+
+// A speed input of the player: +1 speeds up, -1 slows down, before the step to pos.
+struct Change {
+  Leg run;
+  int16_t pos;
+  int delta;
+};
+
+// The demo's inputs, played by hand: a ride that comes back to the start.
+inline const std::vector<Change> kRoundTrip = {
+    {Leg::Out, 5, 1},      {Leg::Out, 8, 1},      {Leg::Out, 11, 1},     {Leg::Out, 14, 1},
+    {Leg::Out, 17, 1},     {Leg::Out, 20, 1},     {Leg::Out, 52, 1},     {Leg::Out, 64, 1},
+    {Leg::Out, 76, 1},     {Leg::Out, 100, -1},   {Leg::Out, 112, -1},   {Leg::Out, 124, -1},
+    {Leg::Out, 136, -1},   {Leg::Out, 148, -1},   {Leg::Out, 170, -1},   {Leg::Out, 174, -1},
+    {Leg::Out, 182, -1},   {Leg::Out, 206, -1},   {Leg::Out, 262, -1},   {Leg::Return, 266, 1},
+    {Leg::Return, 262, 1}, {Leg::Return, 194, 1}, {Leg::Return, 182, 1}, {Leg::Return, 172, 1},
+    {Leg::Return, 160, 1}, {Leg::Return, 148, 1}, {Leg::Return, 136, 1}, {Leg::Return, 124, 1},
+    {Leg::Return, 112, 1}, {Leg::Return, 100, 1}, {Leg::Return, 70, -1}, {Leg::Return, 64, -1},
+    {Leg::Return, 40, -1},
+};
 
 struct ScriptLine {
   Leg run;
@@ -59,7 +82,7 @@ class RideRecorder {
  public:
   // For a player ride, make it on the ready screen. For a demo, make it on the title with
   // afterPause true: it wakes when the demo's one-second pause ends.
-  RideRecorder(TitleGame& game, std::vector<ScriptLine> script, bool afterPause = false)
+  RideRecorder(TitleGameOn& game, std::vector<ScriptLine> script, bool afterPause = false)
       : g_(game), script_(std::move(script)), armed_(!afterPause) {
     g_.fake.onPump = [this] { OnPump(); };
     g_.fake.onWait = [this] { OnWait(); };
@@ -73,6 +96,8 @@ class RideRecorder {
   std::vector<StepFrame> frames;
   // Runs at every recorded step, before its wait.
   std::function<void(const StepFrame&)> onStep;
+  // Presses the pad control for a Pad input.
+  std::function<void(const PlayerInput&)> onPad;
   // The state the closing scene found: recorded at its first pump.
   bool closed = false;
   int16_t closingOutcome = -1;
@@ -158,10 +183,13 @@ class RideRecorder {
       case PlayerInput::HoldEsc:
         g_.fake.escHeld = true;
         break;
+      case PlayerInput::Pad:
+        if (onPad) onPad(in);
+        break;
     }
   }
 
-  TitleGame& g_;
+  TitleGameOn& g_;
   std::vector<ScriptLine> script_;
   Leg run_ = Leg::Out;
   bool lastWasTop_ = false;

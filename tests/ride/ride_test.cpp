@@ -13,26 +13,6 @@
 namespace qd::testing {
 namespace {
 
-// A speed input of the player: +1 speeds up, -1 slows down, before the step to pos.
-struct Change {
-  Leg run;
-  int16_t pos;
-  int delta;
-};
-
-// The demo's inputs, played by hand: a ride that comes back to the start.
-const std::vector<Change> kRoundTrip = {
-    {Leg::Out, 5, 1},      {Leg::Out, 8, 1},      {Leg::Out, 11, 1},     {Leg::Out, 14, 1},
-    {Leg::Out, 17, 1},     {Leg::Out, 20, 1},     {Leg::Out, 52, 1},     {Leg::Out, 64, 1},
-    {Leg::Out, 76, 1},     {Leg::Out, 100, -1},   {Leg::Out, 112, -1},   {Leg::Out, 124, -1},
-    {Leg::Out, 136, -1},   {Leg::Out, 148, -1},   {Leg::Out, 170, -1},   {Leg::Out, 174, -1},
-    {Leg::Out, 182, -1},   {Leg::Out, 206, -1},   {Leg::Out, 262, -1},   {Leg::Return, 266, 1},
-    {Leg::Return, 262, 1}, {Leg::Return, 194, 1}, {Leg::Return, 182, 1}, {Leg::Return, 172, 1},
-    {Leg::Return, 160, 1}, {Leg::Return, 148, 1}, {Leg::Return, 136, 1}, {Leg::Return, 124, 1},
-    {Leg::Return, 112, 1}, {Leg::Return, 100, 1}, {Leg::Return, 70, -1}, {Leg::Return, 64, -1},
-    {Leg::Return, 40, -1},
-};
-
 // The round trip with extra inputs and without the inputs at the dropped places.
 std::vector<Change> RoundTripWith(std::vector<Change> extra, std::vector<Change> drop = {}) {
   std::vector<Change> changes;

@@ -16,6 +16,7 @@ class QuitSink : public EventSink {
  public:
   explicit QuitSink(Context& c) : c_(c) {}
   void KeyDown(int16_t keyCode, int16_t) override { received.push_back(keyCode); }
+  void PadButtonDown(int16_t keyCode, int16_t) override { received.push_back(2000 + keyCode); }
   void MouseDown(int16_t button, int16_t, float, float) override {
     received.push_back(1000 + button);
   }

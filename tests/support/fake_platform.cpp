@@ -256,6 +256,10 @@ void FakePlatform::PushClose() {
   events_.push_back(Event{Event::Close, 0, 0, 0, 0});
 }
 
+void FakePlatform::PushPad(int16_t keyCode, int16_t shift) {
+  events_.push_back(Event{Event::Pad, keyCode, shift, 0, 0});
+}
+
 void FakePlatform::PumpEvents() {
   Log("PumpEvents");
   ++pumps;
@@ -275,6 +279,9 @@ void FakePlatform::PumpEvents() {
         break;
       case Event::Close:
         sink_->CloseRequested();
+        break;
+      case Event::Pad:
+        sink_->PadButtonDown(e.code, e.shift);
         break;
     }
   }
@@ -317,6 +324,11 @@ std::string FakePlatform::ProgramDirectory() {
 }
 std::string FakePlatform::UserDataDirectory() {
   return userDataDirectory;
+}
+
+void FakePlatform::Rumble() {
+  Log("Rumble");
+  ++rumbles;
 }
 
 }  // namespace qd::testing

@@ -43,6 +43,8 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   void PushKey(int16_t keyCode, int16_t shift = 0);
   void PushMouse(int16_t button, float x, float y, int16_t shift = 0);
   void PushClose();
+  // Queues a pad button press standing for that key-down.
+  void PushPad(int16_t keyCode, int16_t shift = 0);
   // Moves the clock on by that many milliseconds.
   void Advance(double ms) { nowMs_ += ms; }
   double NowMs() const { return nowMs_; }
@@ -125,6 +127,8 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   ScreenSize DesktopSize() override;
   std::string ProgramDirectory() override;
   std::string UserDataDirectory() override;
+  void Rumble() override;
+  int rumbles = 0;
 
  private:
   struct Surface {
@@ -134,7 +138,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
     std::vector<uint8_t> pixels;
   };
   struct Event {
-    enum Kind { Key, Mouse, Close } kind;
+    enum Kind { Key, Mouse, Close, Pad } kind;
     int16_t code;
     int16_t shift;
     float x;
