@@ -1,0 +1,192 @@
+// The screenshot key: where the picture goes, its name, and that the PNG holds exactly the
+// picture on screen; a folder that cannot be written costs one line on standard error.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "sdl_test_support.h"
+
+namespace qd::testing {
+namespace {
+
+struct FolderCase {
+  const char* name;
+  const char* picturesEnv;
+  const char* home;
+  std::string userDirs;
+  std::string expected;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const FolderCase kFolderCases[] = {
+    {"EnvironmentFirst", "/data/pics", "/home/ana", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+     "/data/pics/quillamar-dervosk/"},
+    {"EnvironmentWithSlash", "/data/pics/", "/home/ana", "", "/data/pics/quillamar-dervosk/"},
+    {"RelativeEnvironmentIgnored", "pics", "/home/ana", "",
+     "/home/ana/Pictures/quillamar-dervosk/"},
+    {"UserDirsUnderHome", nullptr, "/home/ana",
+     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+     "/home/ana/Bilder/quillamar-dervosk/"},
+    {"UserDirsAbsolute", nullptr, "/home/ana", "XDG_PICTURES_DIR=\"/srv/photos\"\r\n",
+     "/srv/photos/quillamar-dervosk/"},
+    {"UserDirsCommentedOut", nullptr, "/home/ana", "# XDG_PICTURES_DIR=\"/srv/photos\"\n",
+     "/home/ana/Pictures/quillamar-dervosk/"},
+    {"UserDirsUnquotedIgnored", nullptr, "/home/ana", "XDG_PICTURES_DIR=/srv/photos\n",
+     "/home/ana/Pictures/quillamar-dervosk/"},
+    {"NoHomeNoFolder", nullptr, nullptr, "", ""},
+    {"NoHomeButUserDirsAbsolute", nullptr, nullptr, "XDG_PICTURES_DIR=\"/srv/photos\"\n",
+     "/srv/photos/quillamar-dervosk/"},
+};
+
+class ScreenshotFolderCase : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ScreenshotFolderCase, PicksThePicturesFolder) {
+  const FolderCase& c = GetParam();
+  EXPECT_EQ(ScreenshotFolder(c.picturesEnv, c.home, c.userDirs), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScreenshotFolderCase, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenshotNameTest, DateTimeAndMillisecondsThenACounter) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 3;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  EXPECT_EQ(ScreenshotName(t, 42, 1), "quillamar-dervosk_2026-12-03_09-05-07.042.png");
+  EXPECT_EQ(ScreenshotName(t, 42, 2), "quillamar-dervosk_2026-12-03_09-05-07.042-2.png");
+}
+
+class RecordingKeys : public EventSink {
+ public:
+  void KeyDown(int16_t keyCode, int16_t) override { keys.push_back(keyCode); }
+  void PadButtonDown(int16_t keyCode, int16_t) override { keys.push_back(keyCode); }
+  void MouseDown(int16_t, int16_t, float, float) override {}
+  void CloseRequested() override {}
+  std::vector<int16_t> keys;
+};
+
+void PushKey(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+class ScreenshotTest : public SdlPlatformTest {
+ protected:
+  void SetUp() override {
+    SdlPlatformTest::SetUp();
+    ASSERT_NE(platform->ddInit(0, 800, 600, 5), 0);
+    platform->PumpEvents();
+    platform->SetEventSink(&sink);
+    PaletteEntry palette[256];
+    DistinctPalette(palette);
+    platform->ddSetPalette(0, platform->ddCreatePalette(palette));
+    // Every index in a pattern that no row or column repeats.
+    const PixelView back = platform->View(0);
+    for (int32_t y = 0; y < back.height; ++y) {
+      for (int32_t x = 0; x < back.width; ++x) {
+        back.pixels[y * back.pitch + x] = static_cast<uint8_t>(x * 7 + y * 13 + x * y / 64);
+      }
+    }
+    platform->ddFlip();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qd-shots-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    platform->Screenshots().Finish();
+    unsetenv("XDG_PICTURES_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    SdlPlatformTest::TearDown();
+  }
+  // Delivers the key and waits for the screenshot it took to be saved.
+  std::string Shoot(SDL_Keycode key) {
+    PushKey(key);
+    platform->PumpEvents();
+    platform->Screenshots().Finish();
+    return platform->Screenshots().LastPath();
+  }
+
+  RecordingKeys sink;
+  std::filesystem::path dir;
+};
+
+// The PNG, decoded, is the back buffer seen through the game palette, pixel for pixel.
+TEST_F(ScreenshotTest, F12SavesExactlyThePictureOnScreen) {
+  const std::string path = Shoot(SDLK_F12);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), dir / "quillamar-dervosk");
+  EXPECT_TRUE(sink.keys.empty()) << "F12 is not a game key";
+
+  SdlSurfacePtr png(IMG_Load(path.c_str()));
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->format->BitsPerPixel, 8) << "saved with the palette";
+  SdlSurfacePtr rgb(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  ASSERT_EQ(rgb->w, 800);
+  ASSERT_EQ(rgb->h, 600);
+  const PixelView back = platform->View(0);
+  const uint32_t(&argb)[256] = platform->Surfaces().Argb();
+  int wrong = 0;
+  for (int32_t y = 0; y < 600; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch);
+    for (int32_t x = 0; x < 800; ++x) {
+      wrong += row[x] != argb[back.pixels[y * back.pitch + x]] ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Print Screen does the same; every screenshot gets a file of its own; a held key's repeats
+// take none.
+TEST_F(ScreenshotTest, EachPressKeepsItsOwnFile) {
+  std::set<std::string> paths;
+  for (int i = 0; i < 4; ++i) paths.insert(Shoot(i % 2 ? SDLK_PRINTSCREEN : SDLK_F12));
+  PushKey(SDLK_F12, true);
+  platform->PumpEvents();
+  platform->Screenshots().Finish();
+  EXPECT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths.count(""), 0u);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "quillamar-dervosk")) {
+    files += entry.path().extension() == ".png" ? 1 : 0;
+  }
+  EXPECT_EQ(files, 4);
+  EXPECT_TRUE(sink.keys.empty());
+}
+
+// A folder that cannot be made: one line on standard error, and the game's keys still come.
+TEST_F(ScreenshotTest, UnwritableFolderIsReportedAndPlayGoesOn) {
+  const std::filesystem::path blocker = dir / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  setenv("XDG_PICTURES_DIR", blocker.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  const std::string path = Shoot(SDLK_F12);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(path, "");
+  EXPECT_NE(err.find("cannot save the screenshot"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  PushKey(SDLK_SPACE);
+  platform->PumpEvents();
+  EXPECT_EQ(sink.keys, std::vector<int16_t>{kKeySpace});
+}
+
+}  // namespace
+}  // namespace qd::testing
