@@ -1,6 +1,8 @@
 // Tests of the failure scene: the frozen frame, the headline, the zoom and the restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ride/frame.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/scene_world.h"
@@ -37,6 +39,27 @@ class Failure : public ::testing::Test {
     return out;
   }
 };
+
+// The player's pads rumble once, as the failure sound starts; the demo's failure is watched,
+// not played, and shakes nothing.
+TEST_F(Failure, RumblesOnlyAfterAPlayerRide) {
+  for (const int16_t demo : {0, 1}) {
+    w.fake.calls.clear();
+    s.DemoMode = demo;
+    s.Scene = demo ? 1 : 2;
+    s.Outcome = demo ? OutcomeDemoEnd : OutcomeOut;
+    RunFailure(w.c);
+    const auto& calls = w.fake.calls;
+    const auto rumble = std::find(calls.begin(), calls.end(), "Rumble");
+    if (demo) {
+      EXPECT_EQ(rumble, calls.end());
+      continue;
+    }
+    ASSERT_NE(rumble, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Rumble"), 1);
+    EXPECT_EQ(*(rumble - 1), CallText("dsPlay", {s.SndFailure}));
+  }
+}
 
 TEST_F(Failure, ZoomsTheTitleOutOfTheMiddleInEightSteps) {
   RunFailure(w.c);
