@@ -3,6 +3,8 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kSubfolder = "quillamar-dervosk/";
 constexpr int kMaxSameName = 100;
+constexpr int kSaverNice = 10;
 
 std::string WithSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -90,6 +93,12 @@ std::string ScreenshotName(const std::tm& local, int32_t millis, int n) {
   return name;
 }
 
+ScreenshotSaver::ScreenshotSaver() {
+  // Loaded now rather than at the first screenshot, which must not wait for it; and not on
+  // the worker, as SDL_image's start is not thread-safe.
+  IMG_Init(IMG_INIT_PNG);
+}
+
 ScreenshotSaver::~ScreenshotSaver() {
   Finish();
 }
@@ -112,7 +121,6 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
       std::fprintf(stderr, "quillamar-dervosk: cannot take a screenshot: %s\n", SDL_GetError());
       return false;
     }
-    IMG_Init(IMG_INIT_PNG);  // here, not on the worker: SDL_image's start is not thread-safe
   }
   for (int32_t y = 0; y < picture.height; ++y) {
     std::memcpy(static_cast<uint8_t*>(copy_->pixels) + y * copy_->pitch,
@@ -137,6 +145,8 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
 }
 
 void ScreenshotSaver::Save(std::tm local, int32_t millis) {
+  // The ride's thread comes first when the processor is busy.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kSaverNice);
   lastPath_.clear();
   const char* home = std::getenv("HOME");
   const std::string folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), home,

@@ -29,7 +29,7 @@ std::string ScreenshotName(const std::tm& local, int32_t millis, int n);
 // the copy of the picture, not for the compression and the disk.
 class ScreenshotSaver {
  public:
-  ScreenshotSaver() = default;
+  ScreenshotSaver();
   ~ScreenshotSaver();
   ScreenshotSaver(const ScreenshotSaver&) = delete;
   ScreenshotSaver& operator=(const ScreenshotSaver&) = delete;
