@@ -9,8 +9,8 @@ namespace {
 
 constexpr int32_t kMinSpeedClass = 0;
 constexpr int32_t kMaxSpeedClass = 7;
-// The old game refused totals under 1000, yet ranked any time; a ranked quick time then made
-// the next start refuse the file. Every total the ranking can store is accepted instead.
+// The ranking stores any time, so a total under 1000 is accepted too: refusing it would make
+// the next start refuse the file after a quick ranked time.
 constexpr int32_t kMinTotal = 0;
 constexpr int32_t kMaxTotal = 18000;
 constexpr int32_t kMinDigit = 0;

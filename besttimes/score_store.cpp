@@ -58,9 +58,9 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return text;
 }
 
-// The old game wrote SCORE.txt in place, so a failed save could leave it empty or cut short
-// and the next start refused it; the new text now replaces the old file only once it is
-// whole on disk.
+// Writing SCORE.txt in place could leave it empty or cut short after a failed save, and the
+// next start would refuse it; the new text replaces the old file only once it is whole on
+// disk.
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
   const std::string temp = path + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
