@@ -9,8 +9,9 @@
 namespace qd {
 
 // A time in seconds as hundredths: the exact product seconds x 100, rounded once to the
-// nearest (halves to even). The game keeps times in 16 bits; a time that does not fit (a machine suspended mid-ride) is held to
-// 0..32767 instead of wrapping into a wrong or negative time that would be shown or ranked.
+// nearest (halves to even). The game keeps times in 16 bits; a time that does not fit (a machine
+// suspended mid-ride) is held to 0..32767 instead of wrapping into a wrong or negative time that
+// would be shown or ranked.
 int16_t HundredthsFromSeconds(float seconds);
 
 // Fills the five digit fields of record from t hundredths (0..32767); Total is not written.

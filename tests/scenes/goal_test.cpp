@@ -141,9 +141,9 @@ TEST(GoalTime, RoundsHalvesToEvenAndClampsInto16Bits) {
   };
   // 12.345f is 12.34500027 s and 2.675f is 2.67499995 s: a product rounded to a float first
   // would land on the half and give 1234 and 268; 0.125 and 0.375 are true halves.
-  constexpr Case kCases[] = {{0.125f, 12},    {0.375f, 38},     {45.23f, 4523},   {12.345f, 1235},
-                             {2.675f, 267},    {327.67f, 32767}, {327.7f, 32767},  {1e9f, 32767},
-                             {-0.001f, 0},    {-30000.0f, 0}};
+  constexpr Case kCases[] = {{0.125f, 12},  {0.375f, 38},     {45.23f, 4523},  {12.345f, 1235},
+                             {2.675f, 267}, {327.67f, 32767}, {327.7f, 32767}, {1e9f, 32767},
+                             {-0.001f, 0},  {-30000.0f, 0}};
   for (const Case& k : kCases) {
     EXPECT_EQ(HundredthsFromSeconds(k.seconds), k.hundredths) << k.seconds;
   }
