@@ -160,10 +160,13 @@ TEST(InstanceLock, DefaultPathIsInThePlayersOwnPrivateFolder) {
     ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
     ScopedEnv cache("XDG_CACHE_HOME", (home + "/xdg-cache").c_str());
     EXPECT_EQ(InstanceLock::DefaultPath(), home + "/xdg-cache/quillamar-dervosk/instance.lock");
-    // A folder made first by someone else, or a link there, is refused.
+    // A folder made first by someone else (only the superuser can make one here), or a link
+    // there, is refused.
     const std::string theirs = home + "/xdg-cache/quillamar-dervosk";
-    ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
-    EXPECT_EQ(InstanceLock::DefaultPath(), "");
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
+      EXPECT_EQ(InstanceLock::DefaultPath(), "");
+    }
     ASSERT_EQ(rmdir(theirs.c_str()), 0);
     ASSERT_EQ(symlink(runtime.c_str(), theirs.c_str()), 0);
     EXPECT_EQ(InstanceLock::DefaultPath(), "");
@@ -182,12 +185,14 @@ TEST(InstanceLock, NeverFollowsALinkNorUsesSomeoneElsesFile) {
   EXPECT_FALSE(linked.Held());
   EXPECT_FALSE(std::filesystem::exists(target));
 
-  const std::string theirs = dir + "/theirs.lock";
-  close(open(theirs.c_str(), O_CREAT | O_WRONLY, 0666));
-  ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
-  InstanceLock other;
-  EXPECT_TRUE(other.TryAcquire(theirs));
-  EXPECT_FALSE(other.Held());
+  if (geteuid() == 0) {  // only the superuser can give a file to someone else
+    const std::string theirs = dir + "/theirs.lock";
+    close(open(theirs.c_str(), O_CREAT | O_WRONLY, 0666));
+    ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
+    InstanceLock other;
+    EXPECT_TRUE(other.TryAcquire(theirs));
+    EXPECT_FALSE(other.Held());
+  }
   std::filesystem::remove_all(dir);
 }
 
