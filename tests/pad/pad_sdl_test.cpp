@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/pad/virtual_pad.h"
+#include "tests/platform/sdl_test_support.h"
 
 namespace qd::testing {
 namespace {
@@ -41,17 +42,15 @@ class RecordingSink : public EventSink {
   std::vector<Delivered> got;
 };
 
-class PadPump : public ::testing::Test {
+class PadPump : public SdlPlatformTest {
  protected:
   void SetUp() override {
-    std::string error;
-    platform = SdlPlatform::Create(error);
-    ASSERT_NE(platform, nullptr) << error;
+    SdlPlatformTest::SetUp();
     platform->SetEventSink(&sink);
   }
   void TearDown() override {
     pads.clear();
-    platform.reset();
+    SdlPlatformTest::TearDown();
   }
   // Plugs a pad in and lets the pump open it.
   VirtualPad& Plug(bool rumble = true) {
@@ -69,7 +68,6 @@ class PadPump : public ::testing::Test {
   }
 
   RecordingSink sink;
-  std::unique_ptr<SdlPlatform> platform;
   std::vector<std::unique_ptr<VirtualPad>> pads;
 };
 
