@@ -91,12 +91,12 @@ inline std::string LineDiff(const std::vector<std::string>& expected,
     if (i < n && j < m && expected[i] == actual[j]) {
       ops.push_back({' ', i + 1, j + 1, &expected[i]});
       ++i, ++j;
-    } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-      ops.push_back({'+', i, j + 1, &actual[j]});
-      ++j;
-    } else {
+    } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
       ops.push_back({'-', i + 1, j, &expected[i]});
       ++i;
+    } else {
+      ops.push_back({'+', i, j + 1, &actual[j]});
+      ++j;
     }
   }
   constexpr size_t kContext = 2;
