@@ -76,12 +76,12 @@ inline std::string LineDiff(const std::vector<std::string>& expected,
   std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
   for (size_t i = n; i-- > 0;) {
     for (size_t j = m; j-- > 0;) {
-      lcs[i][j] = expected[i] == actual[j] ? lcs[i + 1][j + 1] + 1
-                                           : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+      lcs[i][j] =
+          expected[i] == actual[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     }
   }
   struct Op {
-    char kind;  // ' ', '-', '+'
+    char kind;    // ' ', '-', '+'
     size_t a, b;  // 1-based line numbers in expected and actual
     const std::string* text;
   };
@@ -138,11 +138,9 @@ inline void ExpectGoldenTimeline(const std::string& name, const std::string& act
   if (expected == actual) return;
   const std::string got = ::testing::TempDir() + name + ".actual.txt";
   std::ofstream(got, std::ios::binary) << actual;
-  ADD_FAILURE() << "The sound timeline differs from " << path << " (this run: " << got
-                << "):\n"
-                << (LineDiff(SplitLines(expected), SplitLines(actual)).empty()
-                        ? "the lines agree; only the line endings differ\n"
-                        : LineDiff(SplitLines(expected), SplitLines(actual)));
+  const std::string diff = LineDiff(SplitLines(expected), SplitLines(actual));
+  ADD_FAILURE() << "The sound timeline differs from " << path << " (this run: " << got << "):\n"
+                << (diff.empty() ? "the lines agree; only the line endings differ\n" : diff);
 }
 
 }  // namespace qd::testing

@@ -143,8 +143,8 @@ TEST(RideLoopVolume, FollowsTheTracksVolumeEventsOverTheDemo) {
   rec.onStep = [&](const StepFrame& f) {
     const TrackPoint& point = s.Track[f.pos];
     const int32_t value = f.run == Leg::Out ? point.DownVolume : point.UpVolume;
-    const std::string where = std::string(f.run == Leg::Out ? "out " : "back ") +
-                              std::to_string(f.pos);
+    const std::string where =
+        std::string(f.run == Leg::Out ? "out " : "back ") + std::to_string(f.pos);
     if (value < 1) {
       volume = value;
       wantedCalls.push_back(where + " dsSetVolume SndRideLoop " + std::to_string(value));
