@@ -20,8 +20,8 @@ constexpr int kNoPoint = -1000;
 struct TrackLayer {
   std::vector<uint8_t> index;
   std::vector<float> depth;
-  std::vector<int32_t> piece;      // per pixel, -1 where there is no track
-  std::vector<int> piecePoint;     // per piece
+  std::vector<int32_t> piece;   // per pixel, -1 where there is no track
+  std::vector<int> piecePoint;  // per piece
   bool Has(int x, int y) const { return depth[size_t(y) * kScreenW + size_t(x)] < kNoDepth; }
 };
 
