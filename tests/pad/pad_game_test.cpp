@@ -11,6 +11,7 @@
 #include "shell/program_end.h"
 #include "tests/pad/virtual_pad.h"
 #include "tests/ride/ride_recorder.h"
+#include "tests/ride/ride_scripts.h"
 
 namespace qd::testing {
 namespace {

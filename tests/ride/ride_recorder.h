@@ -41,26 +41,6 @@ inline PlayerInput PadSpeed(int16_t delta) {
   return {PlayerInput::Pad, delta};
 }
 
-// A speed input of the player: +1 speeds up, -1 slows down, before the step to pos.
-struct Change {
-  Leg run;
-  int16_t pos;
-  int delta;
-};
-
-// The demo's inputs, played by hand: a ride that comes back to the start.
-inline const std::vector<Change> kRoundTrip = {
-    {Leg::Out, 5, 1},      {Leg::Out, 8, 1},      {Leg::Out, 11, 1},     {Leg::Out, 14, 1},
-    {Leg::Out, 17, 1},     {Leg::Out, 20, 1},     {Leg::Out, 52, 1},     {Leg::Out, 64, 1},
-    {Leg::Out, 76, 1},     {Leg::Out, 100, -1},   {Leg::Out, 112, -1},   {Leg::Out, 124, -1},
-    {Leg::Out, 136, -1},   {Leg::Out, 148, -1},   {Leg::Out, 170, -1},   {Leg::Out, 174, -1},
-    {Leg::Out, 182, -1},   {Leg::Out, 206, -1},   {Leg::Out, 262, -1},   {Leg::Return, 266, 1},
-    {Leg::Return, 262, 1}, {Leg::Return, 194, 1}, {Leg::Return, 182, 1}, {Leg::Return, 172, 1},
-    {Leg::Return, 160, 1}, {Leg::Return, 148, 1}, {Leg::Return, 136, 1}, {Leg::Return, 124, 1},
-    {Leg::Return, 112, 1}, {Leg::Return, 100, 1}, {Leg::Return, 70, -1}, {Leg::Return, 64, -1},
-    {Leg::Return, 40, -1},
-};
-
 struct ScriptLine {
   Leg run;
   int16_t pos;
@@ -108,6 +88,13 @@ class RideRecorder {
   double clockAtTurn = 0;  // the first return pump: the split time was just taken
   // Script lines that never found their moment.
   size_t Unused() const { return script_.size(); }
+  // Which part of the ride is running: "start" before its first step, "out" or "back" from
+  // then until the closing scene's first pump, "" outside the ride.
+  const char* RunLabel() const {
+    if (!armed_ || closed) return "";
+    if (!stepped_) return "start";
+    return run_ == Leg::Out ? "out" : "back";
+  }
 
  private:
   bool Riding() const {
@@ -135,6 +122,7 @@ class RideRecorder {
       Feed(run_, g_.s.TrackPos, When::AfterFrame);
       return;
     }
+    stepped_ = true;
     // Two pumps with no frame between: the turn (outward), or the timed pump at position 2.
     if (lastWasTop_ && run_ == Leg::Return) {
       timedPumpSeen = true;
@@ -200,6 +188,7 @@ class RideRecorder {
   int lastFlips_ = 0;
   bool armed_;
   bool skipPump_ = false;
+  bool stepped_ = false;
 };
 
 }  // namespace qd::testing

@@ -9,22 +9,10 @@
 #include "besttimes/best_times.h"
 #include "ride/ride.h"
 #include "tests/ride/ride_recorder.h"
+#include "tests/ride/ride_scripts.h"
 
 namespace qd::testing {
 namespace {
-
-// The round trip with extra inputs and without the inputs at the dropped places.
-std::vector<Change> RoundTripWith(std::vector<Change> extra, std::vector<Change> drop = {}) {
-  std::vector<Change> changes;
-  for (const Change& c : kRoundTrip) {
-    const bool dropped = std::any_of(drop.begin(), drop.end(), [&](const Change& d) {
-      return d.run == c.run && d.pos == c.pos;
-    });
-    if (!dropped) changes.push_back(c);
-  }
-  changes.insert(changes.end(), extra.begin(), extra.end());
-  return changes;
-}
 
 struct RideCase {
   const char* name;
@@ -188,11 +176,8 @@ class RideReplay : public ::testing::TestWithParam<std::tuple<RideCase, bool>> {
       // Clicks do nothing in keyboard mode: the ESC box becomes the Esc key.
       if (keys && line.input.kind == PlayerInput::Click) line.input = KeyPress(kKeyEsc);
     }
-    for (const Change& ch : rc.changes) {
-      PlayerInput in = keys ? KeyPress(ch.delta > 0 ? kKeyLeft : kKeyRight)
-                            : (ch.delta > 0 ? LeftClick() : RightClick());
-      script.push_back({ch.run, ch.pos, When::BeforeStep, in, std::abs(ch.delta)});
-    }
+    const std::vector<ScriptLine> speeds = SpeedScript(rc.changes, keys);
+    script.insert(script.end(), speeds.begin(), speeds.end());
     rec = std::make_unique<RideRecorder>(g, script);
     startCalls = g.fake.calls.size();
     rideStartClock = g.fake.Clock();  // the clock moves only in waits: the ride starts now
