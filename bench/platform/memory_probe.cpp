@@ -81,7 +81,9 @@ int main() {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("renderer %s, sound device %d, peak RSS %.1f MB\n",
-              p->Window().RendererName().c_str(), device, usage.ru_maxrss / 1024.0);
+  const ScreenSize desktop = p->DesktopSize();
+  std::printf("desktop %dx%d, renderer %s, sound device %d, peak RSS %.1f MB\n", desktop.width,
+              desktop.height, p->Window().RendererName().c_str(), device,
+              usage.ru_maxrss / 1024.0);
   return 0;
 }

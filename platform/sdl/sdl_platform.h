@@ -88,7 +88,9 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   const SdlSound& Sound() const { return sound_; }
   const SdlWindow& Window() const { return window_; }
   const CursorCount& Cursor() const { return cursor_; }
-  // The renderer ddInit asks for (before ddInit).
+  // Shows the cursor as the player had it before the start; the end of the program does this.
+  void ShowCursorAsFound();
+  // The way of presenting ddInit asks for (before ddInit); QD_RENDERER sets it at the start.
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
 
  private:
@@ -98,6 +100,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void DeliverKey(const SDL_KeyboardEvent& key);
   void DeliverButton(const SDL_MouseButtonEvent& button);
   void DeliverWindowEvent(const SDL_WindowEvent& window);
+  // Shows the kept picture again when a window event asked for it.
+  void RepaintIfAsked();
 
   // Shuts SDL down after every other member has released what it holds.
   struct SdlLibrary {
@@ -105,7 +109,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   };
   SdlLibrary library_;
 
-  RendererKind rendererKind_ = RendererKind::Accelerated;
+  RendererKind rendererKind_ = RendererKind::Automatic;
+  bool repaintPending_ = false;  // the window system asked for the picture again
   SdlSurfaces surfaces_;
   SdlWindow window_;
   StepTimer timer_;

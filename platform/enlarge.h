@@ -1,0 +1,72 @@
+// The picture through its palette, enlarged sharply to any output size in one pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pixels.h"
+
+namespace qd {
+
+// Where one output pixel of an axis takes its colour: source pixel src, mixed with the share
+// weight/256 of source pixel src + 1 (weight 0 means src alone).
+struct AxisSample {
+  int32_t src = 0;
+  uint32_t weight = 0;
+};
+
+// Output pixel i of an axis of outSize pixels showing picSize source pixels. Enlarging, each
+// output pixel takes its sources by the part of it that each covers, so every source pixel
+// spans the same width and only the pixel on a boundary between two is mixed: as sharp as a
+// whole-number enlargement followed by a smooth fit of the remainder, with no uneven rows.
+// Shrinking takes the source pixel under the output pixel's centre.
+AxisSample SampleAxis(int32_t i, int32_t picSize, int32_t outSize);
+
+// Mixes two 32-bit colours channel by channel: (a * (256 - w) + b * w) / 256, rounded.
+inline uint32_t MixColors(uint32_t a, uint32_t b, uint32_t w) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t ca = (a >> shift) & 0xFF;
+    const uint32_t cb = (b >> shift) & 0xFF;
+    out |= ((ca * (256 - w) + cb * w + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// Converts an 8-bit picture through a palette of 32-bit colours and enlarges it into 32-bit
+// pixels. Prepare once per output size (it allocates); Run then allocates nothing, converts
+// each source pixel once, enlarges each source row once and copies repeated rows whole.
+class Enlarger {
+ public:
+  void Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH);
+  // Writes outW x outH pixels at out, pitch bytes between rows. The picture must have the
+  // prepared size.
+  void Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch);
+
+  int32_t OutWidth() const { return outW_; }
+  int32_t OutHeight() const { return outH_; }
+
+ private:
+  // Output pixels that show one source pixel alone (count of them) or one mixed pixel.
+  struct Run_ {
+    int32_t src;
+    int32_t count;
+    uint32_t weight;
+  };
+  static void BuildRuns(int32_t picSize, int32_t outSize, std::vector<Run_>& runs);
+  // The enlarged row of source row sy, made at most once per Run; keep is a row still needed.
+  const uint32_t* ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
+                            int32_t keep);
+
+  int32_t picW_ = 0;
+  int32_t picH_ = 0;
+  int32_t outW_ = 0;
+  int32_t outH_ = 0;
+  std::vector<Run_> cols_;
+  std::vector<Run_> rows_;
+  std::vector<uint32_t> line_;       // one source row through the palette
+  std::vector<uint32_t> scaled_[2];  // two enlarged source rows
+  int32_t tag_[2] = {-1, -1};        // the source row each holds
+};
+
+}  // namespace qd
