@@ -4,20 +4,39 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qd {
 namespace {
 
-// Mixes two rows of 32-bit colours byte by byte (each byte is one channel).
+// Mixes two rows of 32-bit colours channel by channel, as MixColors does.
 void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
-  auto* o = reinterpret_cast<uint8_t*>(out);
-  const auto* pa = reinterpret_cast<const uint8_t*>(a);
-  const auto* pb = reinterpret_cast<const uint8_t*>(b);
-  const auto wb = static_cast<uint16_t>(w);
-  const auto wa = static_cast<uint16_t>(256 - w);
-  const int32_t bytes = n * 4;
-  for (int32_t i = 0; i < bytes; ++i) {
-    o[i] = static_cast<uint8_t>(static_cast<uint16_t>(pa[i] * wa + pb[i] * wb + 128) >> 8);
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Eight channels at a time in 16-bit lanes; the same rounding as MixColors.
+  const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(w));
+  const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w));
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+                      half),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+                      half),
+        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
+#endif
+  for (; i < n; ++i) out[i] = MixColors(a[i], b[i], w);
 }
 
 }  // namespace
@@ -63,8 +82,30 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH) {
   outH_ = outH > 0 ? outH : 0;
   BuildRuns(picW_, outW_, cols_);
   BuildRuns(picH_, outH_, rows_);
-  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ : 0), 0);
-  for (auto& row : scaled_) row.assign(static_cast<size_t>(outW_), 0);
+  // Enlarging, every source pixel has its own stretch of output: the runs regrouped by
+  // source pixel let a row be made without a branch per output pixel.
+  spans_ = outW_ >= picW_ && picW_ > 0;
+  widest_ = 0;
+  spanStart_.assign(static_cast<size_t>(picW_ > 0 ? picW_ : 0), 0);
+  spanCount_.assign(spanStart_.size(), 0);
+  spanWeight_.assign(spanStart_.size(), 0);
+  if (spans_) {
+    int32_t at = 0;
+    int32_t next = 0;  // the first source pixel whose span is not yet started
+    for (const Run_& r : cols_) {
+      for (; next <= r.src; ++next) spanStart_[next] = at;
+      if (r.weight == 0) {
+        spanCount_[r.src] += r.count;
+        widest_ = spanCount_[r.src] > widest_ ? spanCount_[r.src] : widest_;
+      } else {
+        spanWeight_[r.src] = r.weight;
+      }
+      at += r.count;
+    }
+  }
+  // One more entry and a few more pixels: a span may write past its end into the next one.
+  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ + 1 : 1), 0);
+  for (auto& row : scaled_) row.assign(static_cast<size_t>(outW_ + widest_ + 1), 0);
 }
 
 const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
@@ -76,7 +117,21 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
   const uint8_t* src = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitch;
   uint32_t* line = line_.data();
   for (int32_t x = 0; x < picW_; ++x) line[x] = colors[src[x]];
+  line[picW_] = picW_ > 0 ? line[picW_ - 1] : 0;
   uint32_t* out = scaled_[slot].data();
+  if (spans_) {
+    // Each source pixel fills the widest span, then puts its mixed pixel where its own span
+    // ends; the next source pixel's span overwrites whatever went past that. Without a mixed
+    // pixel the weight is 0 and that pixel is the next span's first, written over likewise.
+    const int32_t widest = widest_;
+    for (int32_t x = 0; x < picW_; ++x) {
+      const uint32_t c = line[x];
+      uint32_t* span = out + spanStart_[x];
+      for (int32_t k = 0; k < widest; ++k) span[k] = c;
+      span[spanCount_[x]] = MixColors(c, line[x + 1], spanWeight_[x]);
+    }
+    return out;
+  }
   for (const Run_& r : cols_) {
     if (r.weight == 0) {
       const uint32_t c = line[r.src];

@@ -24,13 +24,11 @@ AxisSample SampleAxis(int32_t i, int32_t picSize, int32_t outSize);
 
 // Mixes two 32-bit colours channel by channel: (a * (256 - w) + b * w) / 256, rounded.
 inline uint32_t MixColors(uint32_t a, uint32_t b, uint32_t w) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t ca = (a >> shift) & 0xFF;
-    const uint32_t cb = (b >> shift) & 0xFF;
-    out |= ((ca * (256 - w) + cb * w + 128) >> 8) << shift;
-  }
-  return out;
+  // Two channels at a time, each in a 16-bit lane wide enough for 255 * 256 + 128.
+  const uint32_t v = 256 - w;
+  const uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8;
+  const uint32_t ag = ((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u;
+  return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
 }
 
 // Converts an 8-bit picture through a palette of 32-bit colours and enlarges it into 32-bit
@@ -64,6 +62,13 @@ class Enlarger {
   int32_t outH_ = 0;
   std::vector<Run_> cols_;
   std::vector<Run_> rows_;
+  // Enlarging across: per source pixel, where its output starts, how many output pixels show
+  // it alone, and the share of the next source pixel in the one mixed pixel after them.
+  bool spans_ = false;
+  int32_t widest_ = 0;  // the most output pixels one source pixel shows alone
+  std::vector<int32_t> spanStart_;
+  std::vector<int32_t> spanCount_;
+  std::vector<uint32_t> spanWeight_;
   std::vector<uint32_t> line_;       // one source row through the palette
   std::vector<uint32_t> scaled_[2];  // two enlarged source rows
   int32_t tag_[2] = {-1, -1};        // the source row each holds
