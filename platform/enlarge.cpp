@@ -39,6 +39,40 @@ void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint
   for (; i < n; ++i) out[i] = MixColors(a[i], b[i], w);
 }
 
+// out[i] = MixColors(line[i], line[i + 1], weights[i]) for n pixels; spread holds each weight
+// four times (once per channel) for the eight-channel mix.
+void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
+                   const uint16_t* spread, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i c256 = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
+    const __m128i wlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spread + 4 * i));
+    const __m128i whi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spread + 4 * i + 8));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), _mm_sub_epi16(c256, wlo)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wlo)),
+            half),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), _mm_sub_epi16(c256, whi)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), whi)),
+            half),
+        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#else
+  (void)spread;
+#endif
+  for (; i < n; ++i) out[i] = MixColors(line[i], line[i + 1], weights[i]);
+}
+
 }  // namespace
 
 AxisSample SampleAxis(int32_t i, int32_t picSize, int32_t outSize) {
@@ -103,8 +137,13 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH) {
       at += r.count;
     }
   }
+  spanSpread_.assign(spanWeight_.size() * 4 + 8, 0);
+  for (size_t x = 0; x < spanWeight_.size(); ++x) {
+    for (size_t c = 0; c < 4; ++c) spanSpread_[4 * x + c] = static_cast<uint16_t>(spanWeight_[x]);
+  }
+  mixed_.assign(spanWeight_.size() + 4, 0);
   // One more entry and a few more pixels: a span may write past its end into the next one.
-  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ + 1 : 1), 0);
+  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ + 4 : 4), 0);
   for (auto& row : scaled_) row.assign(static_cast<size_t>(outW_ + widest_ + 1), 0);
 }
 
@@ -123,12 +162,14 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
     // Each source pixel fills the widest span, then puts its mixed pixel where its own span
     // ends; the next source pixel's span overwrites whatever went past that. Without a mixed
     // pixel the weight is 0 and that pixel is the next span's first, written over likewise.
+    uint32_t* mixed = mixed_.data();
+    MixNeighbours(mixed, line, spanWeight_.data(), spanSpread_.data(), picW_);
     const int32_t widest = widest_;
     for (int32_t x = 0; x < picW_; ++x) {
       const uint32_t c = line[x];
       uint32_t* span = out + spanStart_[x];
       for (int32_t k = 0; k < widest; ++k) span[k] = c;
-      span[spanCount_[x]] = MixColors(c, line[x + 1], spanWeight_[x]);
+      span[spanCount_[x]] = mixed[x];
     }
     return out;
   }
