@@ -11,6 +11,23 @@
 namespace qd {
 namespace {
 
+#if defined(__SSE2__)
+// Four channels of a and b (16-bit lanes) mixed with weights 256 - w and w, rounded.
+inline __m128i MixLanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Four 32-bit colours of a and b mixed channel by channel; lo/hi weigh the first/last two.
+inline __m128i MixFour(__m128i a, __m128i b, __m128i waLo, __m128i wbLo, __m128i waHi,
+                       __m128i wbHi) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = MixLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), waLo, wbLo);
+  const __m128i hi = MixLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), waHi, wbHi);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 // Mixes two rows of 32-bit colours channel by channel, as MixColors does.
 void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
   int32_t i = 0;
@@ -18,22 +35,10 @@ void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint
   // Eight channels at a time in 16-bit lanes; the same rounding as MixColors.
   const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(w));
   const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w));
-  const __m128i half = _mm_set1_epi16(128);
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
-                                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
-                      half),
-        8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
-                                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
-                      half),
-        8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), MixFour(va, vb, wa, wb, wa, wb));
   }
 #endif
   for (; i < n; ++i) out[i] = MixColors(a[i], b[i], w);
@@ -46,26 +51,13 @@ void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i c256 = _mm_set1_epi16(256);
-  const __m128i half = _mm_set1_epi16(128);
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
     const __m128i wlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spread + 4 * i));
     const __m128i whi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spread + 4 * i + 8));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), _mm_sub_epi16(c256, wlo)),
-                          _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wlo)),
-            half),
-        8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), _mm_sub_epi16(c256, whi)),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), whi)),
-            half),
-        8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     MixFour(va, vb, _mm_sub_epi16(c256, wlo), wlo, _mm_sub_epi16(c256, whi), whi));
   }
 #else
   (void)spread;
@@ -90,7 +82,7 @@ AxisSample SampleAxis(int32_t i, int32_t picSize, int32_t outSize) {
   s.src = static_cast<int32_t>(lo / big);
   const int64_t boundary = (s.src + 1) * big;
   if (hi > boundary) s.weight = static_cast<uint32_t>(((hi - boundary) * 256 + n / 2) / n);
-  if (s.weight >= 256) {  // (cannot happen while lo < boundary; kept for safety of the index)
+  if (s.weight >= 256) {  // a share that rounds to the whole pixel: the next pixel alone
     s.src += 1;
     s.weight = 0;
   }
@@ -185,8 +177,7 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
   return scaled_[slot].data();
 }
 
-void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out,
-                   int32_t pitch) {
+void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch) {
   if (picture.width != picW_ || picture.height != picH_ || !picture.pixels || outW_ == 0) return;
   tag_[0] = tag_[1] = -1;
   const size_t rowBytes = static_cast<size_t>(outW_) * 4;

@@ -71,9 +71,9 @@ class Enlarger {
   std::vector<uint32_t> spanWeight_;
   std::vector<uint16_t> spanSpread_;  // each weight once per channel
   std::vector<uint32_t> mixed_;       // per source pixel, its mix with the next
-  std::vector<uint32_t> line_;       // one source row through the palette
-  std::vector<uint32_t> scaled_[2];  // two enlarged source rows
-  int32_t tag_[2] = {-1, -1};        // the source row each holds
+  std::vector<uint32_t> line_;        // one source row through the palette
+  std::vector<uint32_t> scaled_[2];   // two enlarged source rows
+  int32_t tag_[2] = {-1, -1};         // the source row each holds
 };
 
 }  // namespace qd

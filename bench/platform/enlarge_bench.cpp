@@ -33,7 +33,10 @@ void BM_Enlarge(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()) * 4);
 }
-BENCHMARK(BM_Enlarge)->Args({1440, 1080})->Args({1920, 1440})->Args({2880, 2160})
+BENCHMARK(BM_Enlarge)
+    ->Args({1440, 1080})
+    ->Args({1920, 1440})
+    ->Args({2880, 2160})
     ->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOutput(benchmark::State& state) {
@@ -45,7 +48,10 @@ void BM_MemcpyOutput(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_MemcpyOutput)->Args({1440, 1080})->Args({1920, 1440})->Args({2880, 2160})
+BENCHMARK(BM_MemcpyOutput)
+    ->Args({1440, 1080})
+    ->Args({1920, 1440})
+    ->Args({2880, 2160})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,8 +102,7 @@ int main() {
   getrusage(RUSAGE_SELF, &usage);
   const ScreenSize desktop = p->DesktopSize();
   std::printf("desktop %dx%d, renderer %s, sound device %d, peak RSS %.1f MB\n", desktop.width,
-              desktop.height, p->Window().RendererName().c_str(), device,
-              usage.ru_maxrss / 1024.0);
+              desktop.height, p->Window().RendererName().c_str(), device, usage.ru_maxrss / 1024.0);
   std::printf("resident now: %s\n", ResidentByKind().c_str());
   return 0;
 }

@@ -63,8 +63,8 @@ class PacedPlatform : public FakePlatform {
     display_ ? display_->ddBltFast(dest, x, y, w, h, src, srcX, srcY, transparent)
              : FakePlatform::ddBltFast(dest, x, y, w, h, src, srcX, srcY, transparent);
   }
-  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
-                int32_t srcX, int32_t srcY, bool transparent) override {
+  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src, int32_t srcX,
+                int32_t srcY, bool transparent) override {
     display_ ? display_->ddBitBlt(dest, x, y, w, h, src, srcX, srcY, transparent)
              : FakePlatform::ddBitBlt(dest, x, y, w, h, src, srcX, srcY, transparent);
   }

@@ -145,7 +145,8 @@ void SdlWindow::ShowOnSurface(bool whole) {
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const PixelView picture{kept_.data(), picW_, picW_, picH_};
   auto* origin = static_cast<uint8_t*>(surface->pixels) +
-                 static_cast<ptrdiff_t>(fit_.y) * surface->pitch + static_cast<ptrdiff_t>(fit_.x) * 4;
+                 static_cast<ptrdiff_t>(fit_.y) * surface->pitch +
+                 static_cast<ptrdiff_t>(fit_.x) * 4;
   enlarger_.Run(picture, mapped_, origin, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {

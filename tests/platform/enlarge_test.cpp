@@ -21,14 +21,14 @@ std::vector<uint8_t> TestPicture() {
   for (int32_t y = 0; y < kPicH; ++y) {
     for (int32_t x = 0; x < kPicW; ++x) {
       uint8_t c = static_cast<uint8_t>((x * 3 + y * 5) % 7 == 0 ? 200 : 17);
-      if (x % 9 == 4) c = 255;           // single-pixel columns
-      if (y % 11 == 6) c = 1;            // single-pixel rows
+      if (x % 9 == 4) c = 255;               // single-pixel columns
+      if (y % 11 == 6) c = 1;                // single-pixel rows
       if (x == kPicW - 1 || y == 0) c = 99;  // the edges
       p[y * kPicW + x] = c;
     }
   }
   for (int i = 0; i < 256; ++i) {
-    p[(300 + i / 16) * kPicW + 100 + i % 16] = static_cast<uint8_t>(i);  // all entries
+    p[(300 + i / 16) * kPicW + 100 + i % 16] = static_cast<uint8_t>(i);             // all entries
     p[(20 + 2 * (i / 32)) * kPicW + 500 + 2 * (i % 32)] = static_cast<uint8_t>(i);  // lone pixels
   }
   return p;
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     OutputSizes, EnlargeTest,
     ::testing::Values(SizeCase{"own_size", 800, 600}, SizeCase{"window_2x", 1600, 1200},
                       SizeCase{"desktop_1080p", 1440, 1080}, SizeCase{"desktop_1440p", 1920, 1440},
-                      SizeCase{"desktop_4k", 2880, 2160}, SizeCase{"window_3x_or_hidpi_2880x1800", 2400, 1800},
+                      SizeCase{"desktop_4k", 2880, 2160},
+                      SizeCase{"window_3x_or_hidpi_2880x1800", 2400, 1800},
                       SizeCase{"hidpi_2560x1600", 2133, 1600},
                       SizeCase{"hidpi_3024x1964", 2618, 1964}, SizeCase{"hidpi_5k", 3413, 2560},
                       SizeCase{"odd_801x601", 801, 601}, SizeCase{"odd_1199x899", 1199, 899},

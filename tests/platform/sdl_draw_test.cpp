@@ -219,8 +219,8 @@ class SdlWindowSurfaceTest : public SdlDrawTest {
 TEST_F(SdlWindowSurfaceTest, BarsAreBlackAndThePictureCentredAtEverySize) {
   const struct {
     int32_t w, h;
-  } sizes[] = {{800, 600}, {1920, 1080}, {1280, 1024}, {1001, 999}, {2560, 1440}, {640, 480},
-               {1600, 1200}, {3840, 2160}};
+  } sizes[] = {{800, 600},   {1920, 1080}, {1280, 1024}, {1001, 999},
+               {2560, 1440}, {640, 480},   {1600, 1200}, {3840, 2160}};
   for (const auto& size : sizes) {
     Resize(size.w, size.h);
     platform->ddClear(0, 30);

@@ -183,10 +183,13 @@ TEST(WindowedScale, LargestWholeMultipleThatLeavesRoomForPanelsAndFrame) {
     const char* name;
     int32_t usableW, usableH, scale;
   } cases[] = {
-      {"FullHdWithPanel", 1920, 1050, 1},  {"FullHd", 1920, 1080, 1},
-      {"Qhd", 2560, 1410, 2},              {"FourK", 3840, 2130, 3},
+      {"FullHdWithPanel", 1920, 1050, 1},
+      {"FullHd", 1920, 1080, 1},
+      {"Qhd", 2560, 1410, 2},
+      {"FourK", 3840, 2130, 3},
       {"ExactlyTwiceIsNotComfortable", 1600, 1200, 1},
-      {"FiveK", 5120, 2850, 4},            {"SmallerThanPicture", 800, 600, 1},
+      {"FiveK", 5120, 2850, 4},
+      {"SmallerThanPicture", 800, 600, 1},
       {"NothingKnown", 0, 0, 1},
   };
   for (const auto& c : cases) {
