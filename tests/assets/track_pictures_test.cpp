@@ -143,6 +143,52 @@ TEST_F(TrackPictures, RailPatchHoldsTrackPixelsTheOverlayLacks) {
   }
 }
 
+// Where the track crosses in front of the ball (the back of the climbing helix, the lift) the
+// overlay shows the rails, sleepers and poles whole, as the background has them: through every
+// overlay pixel on the upper three quarters of the ball (below that lie the ball's own rails),
+// the background's run of pixels of the same rail colours, up-down or left-right, is in the
+// overlay from end to end. A fragment of a rail, such as its dark lower edge without the lit
+// tube above it, fails both ways.
+TEST_F(TrackPictures, RailsCrossingInFrontOfTheBallAreWhole) {
+  const int positions[] = {52, 53, 54, 55, 56, 57, 256, 257, 258, 259, 261, 262, 263};
+  for (int pos : positions) {
+    const Sprite s = SpriteAt(pos);
+    std::vector<uint8_t> screen(800 * 600, art::kWhite);
+    Bitmap ball = *ball_;
+    StretchPixels(PixelView{screen.data(), 800, 800, 600}, s.X, s.Y, s.Size, s.Size,
+                  PixelView{ball.pixels.data(), 200, 200, 200}, 0, 0, 200, 200, art::kWhite);
+    const int bottom = s.Y + s.Size * 3 / 4;
+    auto onBall = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < 800 && y < std::min(600, bottom) &&
+             screen[size_t(y) * 800 + size_t(x)] != art::kWhite;
+    };
+    auto shown = [&](int x, int y) { return At(*derv_, x, y) != art::kPureBlue; };
+    // True when the run of background pixels of the ramp through (x, y) along (dx, dy), as
+    // far as the ball reaches, is shown whole by the overlay.
+    auto runWhole = [&](int x, int y, int dx, int dy) {
+      const art::Ramp& ramp = art::kRail.Holds(At(*back_, x, y)) ? art::kRail : art::kLift;
+      for (int dir : {-1, 1}) {
+        for (int i = x, j = y; onBall(i, j) && ramp.Holds(At(*back_, i, j));
+             i += dir * dx, j += dir * dy) {
+          if (!shown(i, j)) return false;
+        }
+      }
+      return true;
+    };
+    int inFront = 0, broken = 0;
+    for (int y = std::max(0, s.Y); y < std::min(600, bottom); ++y) {
+      for (int x = std::max(0, s.X); x < std::min(800, s.X + s.Size); ++x) {
+        if (!onBall(x, y) || !shown(x, y)) continue;
+        ++inFront;
+        if (!runWhole(x, y, 0, 1) && !runWhole(x, y, 1, 0)) ++broken;
+      }
+    }
+    EXPECT_GT(inFront, 0) << "nothing crosses in front of the ball at point " << pos;
+    EXPECT_EQ(broken, 0) << "point " << pos << ": " << broken << " of " << inFront
+                         << " overlay pixels on the ball belong to fragments of a rail";
+  }
+}
+
 // Where nothing passes in front only the ball's own near rail may hide the bottom of it; where
 // the crossing runs over the low straight the top of the ball is partly hidden, yet the ball
 // never vanishes.

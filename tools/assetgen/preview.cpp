@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -107,9 +108,13 @@ bool WritePreview(const std::string& dir) {
   title.Blt(120, 50, 600, 180, p.sheis, 0, 0, false);
   save("title", title);
 
-  const int positions[8] = {20, 46, 94, 150, 171, 200, 230, 265};
-  for (int i = 0; i < 8; ++i) {
-    save("ride_" + std::to_string(positions[i]), RideFrame(p, positions[i], i % 8, i % 3, i == 7));
+  // 54 and 259 show the rails that cross in front of the ball at the back of the helix and
+  // on the lift.
+  const int positions[] = {20, 46, 54, 94, 150, 171, 200, 230, 257, 265};
+  const int count = int(std::size(positions));
+  for (int i = 0; i < count; ++i) {
+    save("ride_" + std::to_string(positions[i]),
+         RideFrame(p, positions[i], i % 8, i % 3, i == count - 1));
   }
 
   Screen ready;

@@ -31,15 +31,20 @@ void Fade(Wave& w, double inSeconds, double outSeconds) {
   for (size_t i = 0; i < out && i < w.size(); ++i) w[w.size() - 1 - i] *= double(i) / double(out);
 }
 
+// Every sound peaks 63 steps either side of the 8-bit midpoint, just under half of full scale
+// (-6.2 dBFS): the game plays the cue over each of the other sounds, and two sounds at their
+// peaks together then still stay under full scale when the mixer adds them.
+constexpr double kPeakSteps = 63;
+
 // Normalises to the peak, then saturates gently so that 8 bits carry a full, even level.
-std::vector<uint8_t> ToBytes(const Wave& w, double gain) {
+std::vector<uint8_t> ToBytes(const Wave& w) {
   double peak = 1e-9;
   for (double v : w) peak = std::max(peak, std::fabs(v));
   constexpr double kDrive = 2.2;
   std::vector<uint8_t> out(w.size());
   for (size_t i = 0; i < w.size(); ++i) {
-    const double v = std::tanh(kDrive * w[i] / peak) / std::tanh(kDrive) * gain;
-    out[i] = uint8_t(std::clamp(std::lround(128 + v * 127), 0L, 255L));
+    const double v = std::tanh(kDrive * w[i] / peak) / std::tanh(kDrive);
+    out[i] = uint8_t(std::clamp(std::lround(128 + v * kPeakSteps), 0L, 255L));
   }
   return out;
 }
@@ -121,7 +126,7 @@ std::vector<uint8_t> RideLoopSound() {
     w[i] *= 0.7 + 0.3 * std::cos(kTau * t / 2.50 * 8) + 0.8 * beat * std::exp(1 - beat);
     w[i] += 0.04 * std::sin(kTau * 48.0 * t);  // 120 whole cycles of hum
   }
-  return ToBytes(w, 0.8);
+  return ToBytes(w);
 }
 
 std::vector<uint8_t> ApproachSound() {
@@ -135,11 +140,13 @@ std::vector<uint8_t> ApproachSound() {
     const double noise = rng.Next();
     const double band = lp1.Step(noise, cutoff) - lp2.Step(noise, cutoff * 0.3);
     phase += kTau * (180 + 520 * f * f) / kRate;
-    const double swell = std::sin(3.14159 * std::min(1.0, f * 1.15));
+    // The whoosh has died away when the ball stops at the ready screen (20 steps of 160 ms),
+    // before a ride can start: the ride's cue and loop then play over silence.
+    const double swell = std::sin(3.14159 * std::min(1.0, t / 3.1));
     w[i] = swell * (1.6 * band + 0.25 * std::sin(phase) * f);
   }
   Fade(w, 0.05, 0.3);
-  return ToBytes(w, 0.85);
+  return ToBytes(w);
 }
 
 std::vector<uint8_t> FailureSound() {
@@ -162,7 +169,7 @@ std::vector<uint8_t> FailureSound() {
     w[i] += 0.7 * std::sin(kTau * (70 - 30 * std::min(t, 1.0)) * t) * std::exp(-t * 2.5);
   }
   Fade(w, 0.005, 0.3);
-  return ToBytes(w, 0.85);
+  return ToBytes(w);
 }
 
 std::vector<uint8_t> BravoSound() {
@@ -177,7 +184,7 @@ std::vector<uint8_t> BravoSound() {
   for (double n : chord) AddVoice(w, Voice{MidiHz(n), 1.9, 2.05, 0.22, 0.7, 0.9, 0.1});
   AddVoice(w, Voice{MidiHz(48), 1.9, 2.05, 0.3, 0.4, 0.9, 0});
   Fade(w, 0.003, 0.25);
-  return ToBytes(w, 0.85);
+  return ToBytes(w);
 }
 
 std::vector<uint8_t> CueSound() {
@@ -185,7 +192,7 @@ std::vector<uint8_t> CueSound() {
   AddBell(w, MidiHz(81), 0.0, 1.25, 0.6);
   AddBell(w, MidiHz(88), 0.14, 1.11, 0.5);
   Fade(w, 0.002, 0.15);
-  return ToBytes(w, 0.8);
+  return ToBytes(w);
 }
 
 std::vector<uint8_t> OpeningSound() {
@@ -207,7 +214,7 @@ std::vector<uint8_t> OpeningSound() {
   for (double n : chord) AddVoice(w, Voice{MidiHz(n), 5.0, 2.4, 0.18, 0.5, 0.9, 0.12});
   AddBell(w, MidiHz(96), 5.0, 2.5, 0.35);
   Fade(w, 0.003, 0.6);
-  return ToBytes(w, 0.85);
+  return ToBytes(w);
 }
 
 }  // namespace qd::art

@@ -67,15 +67,25 @@ struct Material {
   float gain;
 };
 
+// Splats per piece along rails and poles: about 8 pixels of their length on screen.
+constexpr int kSplatsPerPiece = 16;
+
 class Renderer {
  public:
   Renderer() {
     layer_.index.assign(size_t(kScreenW) * kScreenH, 0);
     layer_.depth.assign(size_t(kScreenW) * kScreenH, kNoDepth);
+    layer_.piece.assign(size_t(kScreenW) * kScreenH, -1);
+  }
+
+  // Starts a new piece of track near the given track point.
+  int NewPiece(int point) {
+    layer_.piecePoint.push_back(point);
+    return int(layer_.piecePoint.size()) - 1;
   }
 
   // A shaded sphere of the given radius: swept along a path it becomes a tube.
-  void Splat(V3 c, float radius, Material m) {
+  void Splat(V3 c, float radius, Material m, int piece) {
     if (c.d < 0.4f) return;
     const float s = 800.0f / c.d;
     const float cx = 400 + c.u * s, cy = 300 + c.v * s, rho = std::max(radius * s, 0.7f);
@@ -94,6 +104,7 @@ class Renderer {
         if (depth >= layer_.depth[at]) continue;
         layer_.depth[at] = depth;
         layer_.index[at] = Shade(dx, dy, nz, c.d, m);
+        layer_.piece[at] = piece;
       }
     }
   }
@@ -137,19 +148,25 @@ Material SleeperMaterial(int index) {
   return index >= kLiftStart ? Material{kLift, 0.55f} : Material{kRail, 0.5f};
 }
 
-void DrawRails(Renderer& r, const Frame& f) {
+// The pieces that the rails are being drawn into.
+struct RailPieces {
+  int left, right;
+};
+
+void DrawRails(Renderer& r, const Frame& f, RailPieces pieces) {
   const V3 base = f.p + f.n * kRailDrop;
-  r.Splat(base + f.side * kGauge, kRailRadius, RailMaterial(f.index));
-  r.Splat(base - f.side * kGauge, kRailRadius, RailMaterial(f.index));
+  r.Splat(base + f.side * kGauge, kRailRadius, RailMaterial(f.index), pieces.left);
+  r.Splat(base - f.side * kGauge, kRailRadius, RailMaterial(f.index), pieces.right);
 }
 
 void DrawSleeper(Renderer& r, const Frame& f) {
+  const int piece = r.NewPiece(f.index);
   const V3 base = f.p + f.n * (kRailDrop + 0.09f);
   const float s = 800.0f / std::max(base.d, 0.5f);
   const int steps = std::max(4, int(2 * (kGauge + 0.12f) * s / 0.5f));
   for (int k = 0; k <= steps; ++k) {
     const float w = -(kGauge + 0.12f) + 2 * (kGauge + 0.12f) * float(k) / float(steps);
-    r.Splat(base + f.side * w, 0.05f, SleeperMaterial(f.index));
+    r.Splat(base + f.side * w, 0.05f, SleeperMaterial(f.index), piece);
   }
 }
 
@@ -162,9 +179,11 @@ bool PoleIsFree(const std::vector<V3>& pts, V3 top) {
   return true;
 }
 
-void DrawPole(Renderer& r, V3 top) {
+void DrawPole(Renderer& r, V3 top, int point) {
+  int piece = -1, splats = 0;
   for (float v = top.v; v < kFloor; v += std::max(0.01f, 0.5f * top.d / 800.0f)) {
-    r.Splat({top.u, v, top.d}, 0.07f, Material{kRail, 0.62f});
+    if (splats++ % kSplatsPerPiece == 0) piece = r.NewPiece(point);
+    r.Splat({top.u, v, top.d}, 0.07f, Material{kRail, 0.62f}, piece);
   }
 }
 
@@ -172,7 +191,7 @@ void DrawSupports(Renderer& r, const std::vector<V3>& pts, const Frame& f) {
   if (f.index < 34 || f.index >= kBendStart) return;
   const V3 top = f.p + f.n * (kRailDrop + 0.15f);
   if (top.v > kFloor - 0.5f || !PoleIsFree(pts, top)) return;
-  DrawPole(r, top);
+  DrawPole(r, top, f.index);
 }
 
 // The lift tower: two red posts behind the lift rails, from the ground to the top, braced.
@@ -180,15 +199,18 @@ void DrawLiftTower(Renderer& r) {
   const Material post{kLift, 0.8f}, brace{kLift, 0.5f};
   const float depth = 66.1f, top = -23.8f, side = 1.05f;
   const float step = 0.4f * depth / 800.0f;
+  int left = -1, right = -1, splats = 0;
   for (float v = top; v < kFloor; v += step) {
-    r.Splat({-side, v, depth}, 0.16f, post);
-    r.Splat({side, v, depth}, 0.16f, post);
+    if (splats++ % kSplatsPerPiece == 0) left = r.NewPiece(kNoPoint), right = r.NewPiece(kNoPoint);
+    r.Splat({-side, v, depth}, 0.16f, post, left);
+    r.Splat({side, v, depth}, 0.16f, post, right);
   }
   // Cross braces every two units, zig-zagging up the tower.
   for (float v0 = kFloor; v0 > top + 1.9f; v0 -= 2.0f) {
+    const int piece = r.NewPiece(kNoPoint);
     for (float k = 0; k <= 1; k += step / 2) {
       const float x = -side + 2 * side * k;
-      r.Splat({x, v0 - 2.0f * k, depth + 0.05f}, 0.07f, brace);
+      r.Splat({x, v0 - 2.0f * k, depth + 0.05f}, 0.07f, brace, piece);
     }
   }
 }
@@ -208,12 +230,14 @@ TrackLayer RenderTrack() {
     const float length = Length(p2 - p1);
     const int steps = std::max(2, int(std::ceil(length * (800.0f / nearest) / 0.4f)));
     const int index = std::clamp(seg - 1, 0, kTrackPoints - 1);
+    RailPieces pieces{};
     for (int k = 0; k < steps; ++k) {
       const float t = float(k) / float(steps);
       const V3 p = CatmullRom(p0, p1, p2, p3, t);
       const V3 ahead = CatmullRom(p0, p1, p2, p3, t + 0.01f);
       const Frame f = MakeFrame(p, ahead - p, index);
-      DrawRails(r, f);
+      if (k % kSplatsPerPiece == 0) pieces = {r.NewPiece(index), r.NewPiece(index)};
+      DrawRails(r, f, pieces);
       sinceSleeper += length / float(steps);
       sinceSupport += length / float(steps);
       // The start straight runs over the low straight: beyond the first few units it has no
@@ -255,15 +279,25 @@ float BallSurfaceDepth(int point, int x, int y) {
   return (dc - std::sqrt(disc)) / dd;
 }
 
-// Which track pixels lie in front of (or behind) the balls of a range of positions.
+// A ball riding on a piece of track hides its own rails and sleepers below it; only balls
+// further along the ride than this many points judge whether a piece crosses in front.
+constexpr int kRidingPoints = 4;
+
+// What the balls of a range of positions make of the track: where they are drawn, and per
+// piece how many of its pixels lie in front of (or behind) balls that ride on it and balls
+// that do not.
 struct Verdict {
-  std::vector<uint8_t> front, behind;
+  std::vector<uint8_t> reach;
+  std::vector<int> crossFront, crossBehind, rideFront, rideBehind;
 };
 
 Verdict JudgeBalls(const TrackLayer& track, const Indexed& ball, int firstPos, int lastPos) {
   Verdict v;
-  v.front.assign(size_t(kScreenW) * kScreenH, 0);
-  v.behind.assign(size_t(kScreenW) * kScreenH, 0);
+  v.reach.assign(size_t(kScreenW) * kScreenH, 0);
+  v.crossFront.assign(track.piecePoint.size(), 0);
+  v.crossBehind.assign(track.piecePoint.size(), 0);
+  v.rideFront.assign(track.piecePoint.size(), 0);
+  v.rideBehind.assign(track.piecePoint.size(), 0);
   std::vector<uint8_t> sprite(size_t(kScreenW) * kScreenH);
   std::vector<uint8_t> src(ball.px);
   const PixelView ballView{src.data(), ball.w, ball.w, ball.h};
@@ -282,39 +316,65 @@ Verdict JudgeBalls(const TrackLayer& track, const Indexed& ball, int firstPos, i
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         const size_t at = size_t(y) * kScreenW + size_t(x);
-        if (sprite[at] == kWhite || !track.Has(x, y)) continue;
+        if (sprite[at] == kWhite) continue;
+        v.reach[at] = 1;
+        if (!track.Has(x, y)) continue;
         const float surface = BallSurfaceDepth(pos, x, y);
-        if (track.depth[at] < surface - kTouch) v.front[at] = 1;
-        if (track.depth[at] > surface + kTouch) v.behind[at] = 1;
+        const int piece = track.piece[at];
+        const bool crossing = std::abs(track.piecePoint[size_t(piece)] - pos) > kRidingPoints;
+        if (track.depth[at] < surface - kTouch) {
+          (crossing ? v.crossFront : v.rideFront)[size_t(piece)] += 1;
+        }
+        if (track.depth[at] > surface + kTouch) {
+          (crossing ? v.crossBehind : v.rideBehind)[size_t(piece)] += 1;
+        }
       }
     }
   }
   return v;
 }
 
+// The track pixels to lay over the balls of the verdict, decided piece by piece so that a
+// piece shows whole, its shaded tube, sleeper or pole, never a fragment of its outline. A
+// piece that crosses in front of other balls at least as much as it passes behind them is
+// shown; one that only passes behind them is not; a piece that only the balls riding on it
+// see (their own rails) is shown when it lies more in front of them than behind.
+std::vector<uint8_t> InFront(const TrackLayer& track, const Verdict& v) {
+  std::vector<uint8_t> pieceShown(track.piecePoint.size(), 0);
+  for (size_t p = 0; p < pieceShown.size(); ++p) {
+    if (v.crossFront[p] > 0 || v.crossBehind[p] > 0) {
+      pieceShown[p] = v.crossFront[p] >= v.crossBehind[p];
+    } else {
+      pieceShown[p] = v.rideFront[p] > v.rideBehind[p];
+    }
+  }
+  std::vector<uint8_t> show(v.reach.size(), 0);
+  for (size_t at = 0; at < show.size(); ++at) {
+    if (v.reach[at] && track.piece[at] >= 0) show[at] = pieceShown[size_t(track.piece[at])];
+  }
+  return show;
+}
+
 }  // namespace
 
 Indexed DeriveOverlay(const TrackLayer& track, const Indexed& back, const Indexed& ball) {
-  const Verdict v = JudgeBalls(track, ball, 41, kTrackPoints - 1);
+  const std::vector<uint8_t> show = InFront(track, JudgeBalls(track, ball, 41, kTrackPoints - 1));
   Indexed out{kScreenW, kScreenH, std::vector<uint8_t>(size_t(kScreenW) * kScreenH, kPureBlue)};
   for (size_t at = 0; at < out.px.size(); ++at) {
-    if (v.front[at] && !v.behind[at]) out.px[at] = back.px[at];
+    if (show[at]) out.px[at] = back.px[at];
   }
   out.px[0] = kPureBlue;
   return out;
 }
 
 Indexed DeriveRailPatch(const TrackLayer& track, const Indexed& back, const Indexed& ball) {
-  const Verdict all = JudgeBalls(track, ball, 41, kTrackPoints - 1);
-  const Verdict near = JudgeBalls(track, ball, 221, 249);
+  const std::vector<uint8_t> all = InFront(track, JudgeBalls(track, ball, 41, kTrackPoints - 1));
+  const std::vector<uint8_t> near = InFront(track, JudgeBalls(track, ball, 221, 249));
   Indexed out{kPatchW, kPatchH, std::vector<uint8_t>(size_t(kPatchW) * kPatchH, kPureBlue)};
   for (int y = 0; y < kPatchH; ++y) {
     for (int x = 0; x < kPatchW; ++x) {
       const size_t at = size_t(y + kPatchY) * kScreenW + size_t(x + kPatchX);
-      const bool inOverlay = all.front[at] && !all.behind[at];
-      if (near.front[at] && !near.behind[at] && !inOverlay) {
-        out.px[size_t(y) * kPatchW + size_t(x)] = back.px[at];
-      }
+      if (near[at] && !all[at]) out.px[size_t(y) * kPatchW + size_t(x)] = back.px[at];
     }
   }
   out.px[0] = kPureBlue;

@@ -13,10 +13,15 @@ constexpr int kScreenH = 600;
 constexpr float kNoDepth = 1e9f;
 
 // The track's pixels on the 800x600 screen: palette entry and depth (in ball radii along the
-// line of sight) of the nearest piece of track, kNoDepth where there is none.
+// line of sight) of the nearest piece of track, kNoDepth where there is none, and which piece
+// that is. A piece is a short length of one rail, one sleeper or a short length of a pole; its
+// track point says where along the ride it lies (kNoPoint for the lift tower).
+constexpr int kNoPoint = -1000;
 struct TrackLayer {
   std::vector<uint8_t> index;
   std::vector<float> depth;
+  std::vector<int32_t> piece;   // per pixel, -1 where there is no track
+  std::vector<int> piecePoint;  // per piece
   bool Has(int x, int y) const { return depth[size_t(y) * kScreenW + size_t(x)] < kNoDepth; }
 };
 
