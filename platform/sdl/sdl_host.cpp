@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl/sdl_warning_window.h"
+
 namespace qd {
 namespace {
 
@@ -25,8 +27,14 @@ float SdlPlatform::Clock() {
 void SdlPlatform::WarningBox(const std::string& text, const std::string& caption) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
                                window_.Handle()) != 0) {
-    // No display to show it on: the player still learns why.
+    // SDL's box needs X core fonts or a helper program: the line goes to standard error
+    // and the warning into a window of the game's own, so that a player who started the
+    // game from a menu still learns why it stops.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    WarningArt art;
+    if (warningArt_ && warningArt_(text, caption, art)) {
+      ShowWarningWindow(art, caption, window_.Handle());
+    }
   }
 }
 
