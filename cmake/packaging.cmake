@@ -55,7 +55,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QD_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The Debian package compresses its manual page and carries a changelog, as policy asks.
+# The Debian package keeps the game in /usr/games, compresses its manual page and carries a
+# changelog, as Debian policy asks.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 set(QD_DEB_CHANGELOG ${pack_out}/changelog.Debian)
 configure_file(${pack_src}/changelog.Debian.in ${QD_DEB_CHANGELOG} @ONLY)

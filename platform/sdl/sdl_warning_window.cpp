@@ -19,6 +19,54 @@ bool Inside(const WarningArt& art, int32_t x, int32_t y) {
   return x >= art.okX && x < art.okX + art.okW && y >= art.okY && y < art.okY + art.okH;
 }
 
+// Waits until OK is pressed or the window is closed.
+void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer,
+                      SDL_Texture* texture) {
+  const uint32_t id = SDL_GetWindowID(window);
+  bool pressedOnButton = false;  // a click is a press and a release on the button
+  bool drawn = false;
+  for (;;) {
+    if (!drawn) {
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+      drawn = true;
+    }
+    SDL_Event e;
+    if (SDL_WaitEvent(&e) == 0) return;
+    switch (e.type) {
+      case SDL_QUIT:
+        return;
+      case SDL_KEYDOWN:
+        if (e.key.windowID == id && PressesOk(e.key.keysym.sym)) return;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
+          pressedOnButton = Inside(art, e.button.x, e.button.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && pressedOnButton &&
+            Inside(art, e.button.x, e.button.y)) {
+          return;
+        }
+        pressedOnButton = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID != id) break;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          drawn = false;
+          // Without a window manager nobody gives the new window the keyboard.
+          if (e.window.event == SDL_WINDOWEVENT_SHOWN) SDL_SetWindowInputFocus(window);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent) {
@@ -44,49 +92,15 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   if (parent) SDL_SetWindowModalFor(window.get(), parent);
   SDL_RaiseWindow(window.get());
 
-  const uint32_t id = SDL_GetWindowID(window.get());
-  bool pressedOnButton = false;  // a click is a press and a release on the button
-  bool drawn = false;
-  for (;;) {
-    if (!drawn) {
-      SDL_RenderClear(renderer.get());
-      SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-      SDL_RenderPresent(renderer.get());
-      drawn = true;
-    }
-    SDL_Event e;
-    if (SDL_WaitEvent(&e) == 0) return true;
-    switch (e.type) {
-      case SDL_QUIT:
-        return true;
-      case SDL_KEYDOWN:
-        if (e.key.windowID == id && PressesOk(e.key.keysym.sym)) return true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
-          pressedOnButton = Inside(art, e.button.x, e.button.y);
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && pressedOnButton &&
-            Inside(art, e.button.x, e.button.y)) {
-          return true;
-        }
-        pressedOnButton = false;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.windowID != id) break;
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-          drawn = false;
-          // Without a window manager nobody gives the new window the keyboard.
-          if (e.window.event == SDL_WINDOWEVENT_SHOWN) SDL_SetWindowInputFocus(window.get());
-        }
-        break;
-      default:
-        break;
-    }
+  RunWarningWindow(art, window.get(), renderer.get(), texture.get());
+  window.reset();
+  if (parent) {
+    // Without a window manager the keyboard would stay with the closed window: give it back
+    // to the game, which goes on after a warning that does not end it.
+    SDL_RaiseWindow(parent);
+    SDL_SetWindowInputFocus(parent);
   }
+  return true;
 }
 
 }  // namespace qd

@@ -43,7 +43,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Depends comes from dpkg-shlibdeps: the libraries the binary links, with versions.
 depends=$(field Depends)
 for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libstdc++6; do
-  [[ $depends =~ (^|, )$lib\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks $lib: $depends"
+  [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks $lib: $depends"
 done
 description=$(field Description)
 [[ $(head -n1 <<<"$description") == "Ride a ball along a rail track at the speed you choose" ]] ||
@@ -52,8 +52,8 @@ description=$(field Description)
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
 got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
-want=$({ qd_expected_files "$id" bin quillamar-dervosk.6.gz
-         echo share/doc/quillamar-dervosk/changelog.Debian.gz; } | sort)
+want=$({ qd_expected_files "$id" games quillamar-dervosk.6.gz
+         echo share/doc/quillamar-dervosk/changelog.gz; } | sort)
 if [[ $got != "$want" ]]; then
   fail "the package's files differ from the expected ones"
   diff <(echo "$want") <(echo "$got") | sed 's/^/  /'
@@ -69,7 +69,7 @@ exec_cmd=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 cat >"$work/run.sh" <<INNER
 #!/usr/bin/env bash
 # Inside the virtual X server: start the program, wait for the still title, quit with Esc.
-export HOME=$home XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy PATH=$root/usr/bin:\$PATH
+export HOME=$home XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy PATH=$root/usr/games:\$PATH
 unset XDG_DATA_HOME
 cd /
 $exec_cmd &

@@ -20,6 +20,9 @@ if [[ ${QD_WARN_INNER:-} != 1 ]]; then
     bash "$0" "$bin" "$assets" small || status=1
   QD_WARN_INNER=1 xvfb-run -a -s "-fp built-ins -screen 0 1024x768x24" \
     bash "$0" "$bin" "$assets" score || status=1
+  # No sound device: the warning does not end the game, which goes on to its title.
+  QD_WARN_INNER=1 xvfb-run -a -s "-fp built-ins -screen 0 1024x768x24" \
+    bash "$0" "$bin" "$assets" sound || status=1
   exit $status
 fi
 
@@ -30,6 +33,11 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+caption='Quillamar Dervosk'
+audio=dummy
+score_class=9
+# Both warnings that end the game have always ended it with exit code 1.
+want_code=1
 case $mode in
   small)
     text='　　　このソフトは画面解像度が 800×600 以上でないと起動できません！＝ 終了　　　'
@@ -41,9 +49,17 @@ case $mode in
     picture=WarnScoreInvalid.gif
     ways=(Return space Escape KP_Enter click)
     ;;
+  sound)
+    text='Direct Soundインターフェースが作成できません。'
+    caption=VbDSnd.Dll
+    picture=WarnNoSoundDevice.gif
+    ways=(Return)
+    audio=no-such-driver
+    score_class=1
+    # After OK the game reaches its title; Esc there quits with 0.
+    want_code=0
+    ;;
 esac
-# Both warnings have always ended the program with exit code 1.
-want_code=1
 
 # run_once <way> [with-wm]
 run_once() {
@@ -51,8 +67,8 @@ run_once() {
   local dir=$work/$way$wm
   mkdir -p "$dir"
   cp "$bin" "$dir/game"
-  printf '9\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n' \
-    >"$dir/SCORE.txt"
+  printf '%s\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n' \
+    "$score_class" >"$dir/SCORE.txt"
   cp "$dir/SCORE.txt" "$dir/SCORE.before"
   local wmpid=
   if [[ -n $wm ]]; then
@@ -60,10 +76,10 @@ run_once() {
     wmpid=$!
     sleep 1
   fi
-  (cd "$dir" && XDG_RUNTIME_DIR="$dir" SDL_AUDIODRIVER=dummy exec ./game 2>"$dir/stderr") &
+  (cd "$dir" && XDG_RUNTIME_DIR="$dir" SDL_AUDIODRIVER=$audio exec ./game 2>"$dir/stderr") &
   local pid=$! wid=
   for _ in $(seq 1 50); do
-    wid=$(xdotool search --onlyvisible --name '^Quillamar Dervosk$' 2>/dev/null | head -n1)
+    wid=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
     [[ -n $wid ]] && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.2
@@ -87,6 +103,17 @@ run_once() {
       xdotool key --clearmodifiers "$way"
     fi
   fi
+  if [[ $mode == sound ]]; then
+    # The game goes on: its title comes up and takes the keyboard back.
+    local a b
+    for _ in $(seq 1 30); do
+      a=$(import -window root rgb:- 2>/dev/null | md5sum); sleep 2
+      b=$(import -window root rgb:- 2>/dev/null | md5sum)
+      [[ $a == "$b" ]] && break
+    done
+    kill -0 $pid 2>/dev/null || fail "$mode/$way$wm: the game ended after a warning that lets it go on"
+    xdotool key Escape
+  fi
   for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then
     fail "$mode/$way$wm: the program did not end after OK"
@@ -96,7 +123,7 @@ run_once() {
   local code=$?
   [[ $code == "$want_code" ]] || fail "$mode/$way$wm: exit code $code, not $want_code"
   # SDL's own box failed (the line is written only then), and the player's line is there.
-  grep -qxF "Quillamar Dervosk: $text" "$dir/stderr" ||
+  grep -qxF "$caption: $text" "$dir/stderr" ||
     fail "$mode/$way$wm: standard error lacks the warning: $(cat "$dir/stderr")"
   cmp -s "$dir/SCORE.txt" "$dir/SCORE.before" || fail "$mode/$way$wm: SCORE.txt changed"
   [[ -n $wmpid ]] && kill $wmpid 2>/dev/null && wait $wmpid 2>/dev/null
