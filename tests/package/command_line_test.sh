@@ -2,6 +2,8 @@
 # The real executable's command line: exit codes, which stream gets what, and that a bad
 # command line ends before any window (no display is offered, so trying to open one would
 # end with the display error and exit code 1 instead of 2).
+# Under a virtual X server, --window opens a window of the picture's size and --fullscreen
+# covers the screen.
 # Usage: command_line_test.sh <game binary> <version>
 set -uo pipefail
 bin=${1:?usage: command_line_test.sh <game binary> <version>}
@@ -45,6 +47,37 @@ if [[ $lines != 2 ]]; then
 fi
 # A good command line does try the display (and reports that there is none).
 expect 1 - 'cannot start the display' --window
+
+# --window and --fullscreen under a virtual X server: the window's size says which one.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  work=$(mktemp -d)
+  trap 'rm -f "$out" "$err"; rm -rf "$work"' EXIT
+  cp "$bin" "$work/game"
+  printf '1\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n' \
+    >"$work/SCORE.txt"
+  cat >"$work/sizes.sh" <<'INNER'
+cd "$1"
+for option in --window --fullscreen; do
+  XDG_RUNTIME_DIR=$1 SDL_AUDIODRIVER=dummy ./game "$option" &
+  pid=$!
+  size=
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --onlyvisible --name '^Quillamar Dervosk$' 2>/dev/null | head -n1)
+    [[ -n $id ]] && size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p') && break
+    sleep 0.2
+  done
+  echo "$option $size"
+  kill "$pid"; wait "$pid"
+done
+INNER
+  sizes=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/sizes.sh" "$work" 2>/dev/null)
+  for want in "--window 800x600" "--fullscreen 1024x768"; do
+    grep -qxF -e "$want" <<<"$sizes" || {
+      echo "FAIL: expected $want, got: $sizes"
+      failures=$((failures + 1))
+    }
+  done
+fi
 
 [[ $failures == 0 ]] && echo "command line: all cases pass"
 exit $((failures > 0))
