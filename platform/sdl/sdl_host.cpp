@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/sdl/sdl_warning_window.h"
+#include "platform/sdl/warning_signals.h"
 
 namespace qd {
 namespace {
@@ -20,11 +21,13 @@ std::string TakeSdlString(char* text) {
 
 }  // namespace
 
-float SdlPlatform::Clock() {
-  return static_cast<float>(static_cast<double>(MonotonicNs() - kProgramStartNs) * 1e-9);
+double SdlPlatform::Clock() {
+  return static_cast<double>(MonotonicNs() - kProgramStartNs) * 1e-9;
 }
 
 void SdlPlatform::WarningBox(const std::string& text, const std::string& caption) {
+  // SIGTERM or SIGINT while the box is up end the program at once, box and all.
+  const EndOnSignalDuringWarning endOnSignal;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
                                window_.Handle()) != 0) {
     // SDL's box needs X core fonts or a helper program: the line goes to standard error
