@@ -70,7 +70,7 @@ for option in --window --fullscreen; do
   kill "$pid"; wait "$pid"
 done
 INNER
-  sizes=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/sizes.sh" "$work" 2>/dev/null)
+  sizes=$(xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$work/sizes.sh" "$work" 2>/dev/null)
   for want in "--window 800x600" "--fullscreen 1024x768"; do
     grep -qxF -e "$want" <<<"$sizes" || {
       echo "FAIL: expected $want, got: $sizes"

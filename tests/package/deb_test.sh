@@ -64,6 +64,8 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 home=$work/home
 mkdir -p "$home" "$work/run"
+# A private runtime folder, as a desktop session gives: the single-instance lock goes there.
+chmod 700 "$work/run"
 touch "$work/before"
 exec_cmd=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 cat >"$work/run.sh" <<INNER
@@ -94,12 +96,13 @@ chmod 755 "$work" "$work/run.sh"
 if [[ $(id -u) == 0 ]]; then
   # root may write anywhere: run as a user for whom the unpacked root is read-only.
   chown -R nobody:nogroup "$home" "$work/run"
+  chmod 700 "$work/run"
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 else
   chmod -R a-w "$root"
   as_player=()
 fi
-"${as_player[@]}" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" >"$work/run.log" 2>&1
+"${as_player[@]}" xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$work/run.sh" >"$work/run.log" 2>&1
 status=$?
 [[ $status == 0 ]] || { fail "the unpacked game did not start and quit cleanly ($status)"; cat "$work/run.log"; }
 [[ $(id -u) == 0 ]] || chmod -R u+w "$root"

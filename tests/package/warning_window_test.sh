@@ -15,13 +15,15 @@ if [[ ${QD_WARN_INNER:-} != 1 ]]; then
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
   done
   status=0
-  # A desktop too small for the game, and one large enough where SCORE.txt is invalid.
-  QD_WARN_INNER=1 xvfb-run -a -s "-fp built-ins -screen 0 640x480x24" \
+  # -noreset: a run that connected while the server resets after the last one would find
+  # no display. A desktop too small for the game, and one large enough where SCORE.txt is
+  # invalid.
+  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 640x480x24" \
     bash "$0" "$bin" "$assets" small || status=1
-  QD_WARN_INNER=1 xvfb-run -a -s "-fp built-ins -screen 0 1024x768x24" \
+  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 1024x768x24" \
     bash "$0" "$bin" "$assets" score || status=1
   # No sound device: the warning does not end the game, which goes on to its title.
-  QD_WARN_INNER=1 xvfb-run -a -s "-fp built-ins -screen 0 1024x768x24" \
+  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 1024x768x24" \
     bash "$0" "$bin" "$assets" sound || status=1
   exit $status
 fi
