@@ -82,7 +82,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   const std::string name = kProgramName;
-  return "Usage: " + name + " [OPTION]...\n"
+  return "Usage: " + name +
+         " [OPTION]...\n"
          "Quillamar Dervosk: a ball rides a rail track; you set its speed.\n"
          "\n"
          "  -h, --help        show this help and exit\n"
@@ -94,7 +95,9 @@ std::string HelpText() {
          "\n"
          "The speed class and the five best times are kept in SCORE.txt beside the\n"
          "program when its folder can be written, otherwise in\n"
-         "$XDG_DATA_HOME/" + name + "/ (by default ~/.local/share/" + name + "/).\n"
+         "$XDG_DATA_HOME/" +
+         name + "/ (by default ~/.local/share/" + name +
+         "/).\n"
          "Delete the file to clear the ranking and have the machine measured again.\n";
 }
 

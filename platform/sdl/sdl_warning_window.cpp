@@ -78,10 +78,10 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   if (!window) return false;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer(
       SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  SdlTexturePtr texture(renderer ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                                     SDL_TEXTUREACCESS_STATIC, pic.width,
-                                                     pic.height)
-                                 : nullptr);
+  SdlTexturePtr texture(renderer
+                            ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STATIC, pic.width, pic.height)
+                            : nullptr);
   if (!texture) return false;
   std::vector<uint32_t> argb(pic.pixels.size());
   for (size_t i = 0; i < argb.size(); ++i) {

@@ -1,6 +1,7 @@
 // The command line: each option and each bad argument, what it asks for and what it prints.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ const Case kCases[] = {
     {"NoArguments", {}, CommandAction::Run, false, ""},
     {"Window", {"--window"}, CommandAction::Run, true, ""},
     {"Fullscreen", {"--fullscreen"}, CommandAction::Run, false, ""},
-    {"LastOfWindowAndFullscreenCounts", {"--window", "--fullscreen"}, CommandAction::Run, false,
+    {"LastOfWindowAndFullscreenCounts",
+     {"--window", "--fullscreen"},
+     CommandAction::Run,
+     false,
      ""},
     {"FullscreenThenWindow", {"--fullscreen", "--window"}, CommandAction::Run, true, ""},
     {"UnambiguousAbbreviation", {"--win"}, CommandAction::Run, true, ""},
@@ -32,21 +36,36 @@ const Case kCases[] = {
     {"ShortVersion", {"-V"}, CommandAction::Version, false, ""},
     {"HelpBeforeABadOptionWins", {"--help", "--bogus"}, CommandAction::Help, false, ""},
     {"HelpAfterAStrayArgument", {"extra", "--help"}, CommandAction::Help, false, ""},
-    {"UnknownOption", {"--bogus"}, CommandAction::BadUsage, false,
-     "unrecognized option '--bogus'"},
-    {"BadOptionBeforeHelp", {"--bogus", "--help"}, CommandAction::BadUsage, false,
+    {"UnknownOption", {"--bogus"}, CommandAction::BadUsage, false, "unrecognized option '--bogus'"},
+    {"BadOptionBeforeHelp",
+     {"--bogus", "--help"},
+     CommandAction::BadUsage,
+     false,
      "unrecognized option '--bogus'"},
     {"UnknownShortOption", {"-x"}, CommandAction::BadUsage, false, "invalid option -- 'x'"},
-    {"OptionWithAValue", {"--window=yes"}, CommandAction::BadUsage, false,
+    {"OptionWithAValue",
+     {"--window=yes"},
+     CommandAction::BadUsage,
+     false,
      "option '--window' doesn't allow an argument"},
-    {"StrayArgument", {"level2"}, CommandAction::BadUsage, false,
-     "unexpected argument 'level2'"},
-    {"StrayArgumentAfterAnOption", {"--window", "SCORE.txt"}, CommandAction::BadUsage, false,
+    {"StrayArgument", {"level2"}, CommandAction::BadUsage, false, "unexpected argument 'level2'"},
+    {"StrayArgumentAfterAnOption",
+     {"--window", "SCORE.txt"},
+     CommandAction::BadUsage,
+     false,
      "unexpected argument 'SCORE.txt'"},
-    {"ArgumentAfterDoubleDash", {"--", "--window"}, CommandAction::BadUsage, false,
+    {"ArgumentAfterDoubleDash",
+     {"--", "--window"},
+     CommandAction::BadUsage,
+     false,
      "unexpected argument '--window'"},
     {"SingleDash", {"-"}, CommandAction::BadUsage, false, "unexpected argument '-'"},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandLineTable : public ::testing::TestWithParam<Case> {};
 
@@ -75,16 +94,16 @@ TEST(CommandLineText, BadUsageIsTheReasonAndTheHint) {
 }
 
 TEST(CommandLineText, VersionComesFromTheProject) {
-  EXPECT_EQ(VersionText(), std::string("Quillamar Dervosk (quillamar-dervosk) ") +
-                               QD_EXPECTED_VERSION + "\n");
+  EXPECT_EQ(VersionText(),
+            std::string("Quillamar Dervosk (quillamar-dervosk) ") + QD_EXPECTED_VERSION + "\n");
 }
 
 TEST(CommandLineText, HelpNamesEveryOptionAndWhereTheTimesAre) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: quillamar-dervosk [OPTION]...\n", 0), 0u) << help;
-  for (const char* text : {"--help", "--version", "--window", "--fullscreen", "SCORE.txt",
-                           "$XDG_DATA_HOME/quillamar-dervosk/",
-                           "~/.local/share/quillamar-dervosk/"}) {
+  for (const char* text :
+       {"--help", "--version", "--window", "--fullscreen", "SCORE.txt",
+        "$XDG_DATA_HOME/quillamar-dervosk/", "~/.local/share/quillamar-dervosk/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
 }

@@ -16,11 +16,10 @@ struct Warning {
 };
 
 TEST(WarningArt, EveryWarningHasItsOwnPicture) {
-  const Warning warnings[] = {
-      {kWarnSmallScreen, kGameCaption}, {kWarnDisplayInit, kGameCaption},
-      {kWarnSoundTrouble, kGameCaption}, {kWarnScoreInit, kGameCaption},
-      {kWarnScoreRead, kGameCaption},    {kWarnScoreInvalid, kGameCaption},
-      {kWarnNoSoundDevice, kSoundCaption}};
+  const Warning warnings[] = {{kWarnSmallScreen, kGameCaption},   {kWarnDisplayInit, kGameCaption},
+                              {kWarnSoundTrouble, kGameCaption},  {kWarnScoreInit, kGameCaption},
+                              {kWarnScoreRead, kGameCaption},     {kWarnScoreInvalid, kGameCaption},
+                              {kWarnNoSoundDevice, kSoundCaption}};
   std::set<std::vector<uint8_t>> seen;
   for (const Warning& w : warnings) {
     WarningArt art;
@@ -31,8 +30,11 @@ TEST(WarningArt, EveryWarningHasItsOwnPicture) {
     // The button lies inside the picture and is drawn (not the plain panel colour).
     ASSERT_LE(art.okX + art.okW, art.picture.width);
     ASSERT_LE(art.okY + art.okH, art.picture.height);
-    const auto at = [&](int x, int y) { return art.picture.pixels[size_t(y) * art.picture.width + x]; };
-    EXPECT_NE(at(art.okX + art.okW / 2, art.okY + art.okH / 2), at(art.okX - 20, art.okY + art.okH / 2))
+    const auto at = [&](int x, int y) {
+      return art.picture.pixels[size_t(y) * art.picture.width + x];
+    };
+    EXPECT_NE(at(art.okX + art.okW / 2, art.okY + art.okH / 2),
+              at(art.okX - 20, art.okY + art.okH / 2))
         << w.text;
   }
 }

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "tools/assetgen/desktop_art.h"
 #include "tools/assetgen/pictures.h"

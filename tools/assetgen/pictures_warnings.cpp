@@ -26,8 +26,8 @@ Lettering Plain(Color c) {
 
 constexpr int kBarH = 26;
 constexpr int kTextX = 92, kTextY = kBarH + 10, kTextW = 600 - kTextX - 16, kTextH = 72;
-constexpr int kTextSize = 17;   // pixel size of the warning text
-constexpr int kSmallest = 15;   // below this a long text goes on two lines
+constexpr int kTextSize = 17;  // pixel size of the warning text
+constexpr int kSmallest = 15;  // below this a long text goes on two lines
 
 // The text without the ideographic spaces that pad it (they only centre it in a box).
 std::string Trimmed(const std::string& text) {
@@ -59,8 +59,8 @@ void PaintSign(Canvas& c, int x, int y, int size) {
   c.DrawMask(sign, x, y, [&](int, int my) {
     return Mix(R(kYellow, 1.0f), R(kYellow, 0.7f), float(my) / float(size));
   });
-  PaintCentred(c, FitText(Face::SansBold, size * 2 / 3, "!", size, size * 2 / 3), x,
-               y + size / 4, size, size * 2 / 3, Plain(R(kNight, 0.0f)));
+  PaintCentred(c, FitText(Face::SansBold, size * 2 / 3, "!", size, size * 2 / 3), x, y + size / 4,
+               size, size * 2 / 3, Plain(R(kNight, 0.0f)));
 }
 
 void PaintOkButton(Canvas& c) {
