@@ -83,6 +83,13 @@ class RideRecorder {
   double clockAtTurn = 0;  // the first return pump: the split time was just taken
   // Script lines that never found their moment.
   size_t Unused() const { return script_.size(); }
+  // Which part of the ride is running: "start" before its first step, "out" or "back" from
+  // then until the closing scene's first pump, "" outside the ride.
+  const char* RunLabel() const {
+    if (!armed_ || closed) return "";
+    if (!stepped_) return "start";
+    return run_ == Leg::Out ? "out" : "back";
+  }
 
  private:
   bool Riding() const {
@@ -110,6 +117,7 @@ class RideRecorder {
       Feed(run_, g_.s.TrackPos, When::AfterFrame);
       return;
     }
+    stepped_ = true;
     // Two pumps with no frame between: the turn (outward), or the timed pump at position 2.
     if (lastWasTop_ && run_ == Leg::Return) {
       timedPumpSeen = true;
@@ -172,6 +180,7 @@ class RideRecorder {
   int lastFlips_ = 0;
   bool armed_;
   bool skipPump_ = false;
+  bool stepped_ = false;
 };
 
 }  // namespace qd::testing

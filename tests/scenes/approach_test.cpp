@@ -141,7 +141,9 @@ TEST_P(ApproachAbort, EndsAfterTheWaitOfTheStepThatSawIt) {
   EXPECT_EQ(w.fake.CallsStartingWith("WaitTimeElapsed").size(),
             static_cast<size_t>(GetParam().frames));
   EXPECT_EQ(s.Busy, kFalse);
-  EXPECT_EQ(w.fake.CallsStartingWith("dsStop").front(), CallText("dsStop", {s.SndApproach}));
+  const auto stops = w.fake.CallsStartingWith("dsStop");
+  ASSERT_FALSE(stops.empty());
+  EXPECT_EQ(stops.front(), CallText("dsStop", {s.SndApproach}));
   const std::string titleBackground =
       CallText("ddBltFast", {0, 0, 0, 800, 600, s.SurfSETT, 0, 0, 0});
   if (GetParam().demo == 1) {

@@ -181,6 +181,19 @@ void FakePlatform::WaitTimeElapsed() {
 
 // ---- SoundComponent ----
 
+std::string FakePlatform::SoundName(int32_t handle) const {
+  static const char* const kNames[] = {"SndRideLoop", "SndApproach", "SndFailure",
+                                       "SndBravo",    "SndCue",      "SndOpening"};
+  const int32_t id =
+      handle > 0 && handle < static_cast<int32_t>(sounds_.size()) ? sounds_[handle].id : 0;
+  if (id >= 1 && id <= 6) return kNames[id - 1];
+  return "sound" + std::to_string(handle);
+}
+
+void FakePlatform::SoundCall(const char* name, int32_t sound, const std::string& value) {
+  if (onSoundCall) onSoundCall(std::string(name) + " " + SoundName(sound) + value);
+}
+
 int32_t FakePlatform::dsInitialize(int32_t window) {
   Log("dsInitialize " + std::to_string(window));
   return soundDeviceAvailable ? nextDevice_++ : 0;
@@ -211,6 +224,7 @@ void FakePlatform::dsFree(int32_t sound) {
 
 void FakePlatform::dsPlay(int32_t sound) {
   Log("dsPlay " + std::to_string(sound));
+  SoundCall("dsPlay", sound);
   if (sound > 0 && sound < static_cast<int32_t>(sounds_.size()) && sounds_[sound].alive) {
     sounds_[sound].playing = true;
     sounds_[sound].looping = false;
@@ -219,6 +233,7 @@ void FakePlatform::dsPlay(int32_t sound) {
 
 void FakePlatform::dsPlayLooping(int32_t sound) {
   Log("dsPlayLooping " + std::to_string(sound));
+  SoundCall("dsPlayLooping", sound);
   if (sound > 0 && sound < static_cast<int32_t>(sounds_.size()) && sounds_[sound].alive) {
     sounds_[sound].playing = true;
     sounds_[sound].looping = true;
@@ -227,6 +242,7 @@ void FakePlatform::dsPlayLooping(int32_t sound) {
 
 void FakePlatform::dsStop(int32_t sound) {
   Log("dsStop " + std::to_string(sound));
+  SoundCall("dsStop", sound);
   if (sound > 0 && sound < static_cast<int32_t>(sounds_.size())) {
     sounds_[sound].playing = false;
     sounds_[sound].looping = false;
@@ -235,6 +251,7 @@ void FakePlatform::dsStop(int32_t sound) {
 
 void FakePlatform::dsSetVolume(int32_t sound, int32_t volume) {
   Log("dsSetVolume " + Join({sound, volume}));
+  SoundCall("dsSetVolume", sound, " " + std::to_string(volume));
   if (sound > 0 && sound < static_cast<int32_t>(sounds_.size())) sounds_[sound].volume = volume;
 }
 

@@ -37,6 +37,9 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   std::function<void()> onWait;
   // Runs when the game waits idle for input and no event is queued.
   std::function<void()> onIdle;
+  // Runs at every dsPlay, dsPlayLooping, dsStop and dsSetVolume with the call as text, the
+  // sound named by its id ("dsSetVolume SndRideLoop -400"); a sound timeline is built on it.
+  std::function<void(const std::string&)> onSoundCall;
   struct IdleWithoutEvents {};
 
   // Queues events for the next PumpEvents.
@@ -77,6 +80,8 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
     int32_t id = 0;
   };
   const SoundState& Sound(int32_t handle) const { return sounds_.at(handle); }
+  // The game's name of the sound made with this handle, from its id 1..6 ("SndCue").
+  std::string SoundName(int32_t handle) const;
   int32_t SoundCount() const { return static_cast<int32_t>(sounds_.size()) - 1; }
 
   // ---- DrawComponent ----
@@ -142,6 +147,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   };
 
   void Log(std::string text);
+  void SoundCall(const char* name, int32_t sound, const std::string& value = "");
   Surface* Find(int32_t surface);
   void Copy(const char* name, int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
             int32_t srcX, int32_t srcY, bool transparent);
