@@ -25,12 +25,15 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   if (kind == RendererKind::Accelerated && !HasGraphicsDevice()) kind = RendererKind::Software;
   picW_ = picW;
   picH_ = picH;
-  const Uint32 flags =
-      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   // Made at the desktop's size at its corner, so that it covers the screen even where no
   // window manager carries out the fullscreen request (a bare X server).
   SDL_Rect desktop{0, 0, picW, picH};
   SDL_GetDisplayBounds(0, &desktop);
+  if (startWindowed_) {
+    flags &= ~Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    desktop = SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), picW, picH};
+  }
   window_.reset(SDL_CreateWindow(kGameCaption, desktop.x, desktop.y, desktop.w, desktop.h, flags));
   if (!window_) {
     error = SDL_GetError();

@@ -28,6 +28,8 @@ enum class RendererKind { Accelerated, Software };
 
 class SdlWindow {
  public:
+  // The next Open makes a window of the picture's size instead of covering the desktop.
+  void StartWindowed(bool windowed) { startWindowed_ = windowed; }
   // Opens the window fullscreen on the desktop with a renderer and the picture's texture.
   bool Open(int32_t picW, int32_t picH, RendererKind kind, std::string& error);
   // Destroys the window and all that belongs to it.
@@ -60,6 +62,7 @@ class SdlWindow {
   int32_t outW_ = -1;
   int32_t outH_ = -1;
   FitRect fit_;
+  bool startWindowed_ = false;
 };
 
 }  // namespace qd
