@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sound.h"
 #include "platform/step_timer.h"
+#include "platform/warning_art.h"
 
 namespace qd {
 
@@ -92,6 +93,10 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void ShowCursorAsFound();
   // The way of presenting ddInit asks for (before ddInit); QD_RENDERER sets it at the start.
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
+  // ddInit opens a window of the picture's size instead of going full screen (--window).
+  void SetStartWindowed(bool windowed) { window_.StartWindowed(windowed); }
+  // Where WarningBox finds a warning's picture when SDL cannot show its message box.
+  void SetWarningArt(WarningArtSource source) { warningArt_ = source; }
 
  private:
   SdlPlatform() = default;
@@ -119,6 +124,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   CursorCount cursor_;
   FocusClickFilter focusClicks_;
   InstanceLock instance_;
+  WarningArtSource warningArt_ = nullptr;
 };
 
 }  // namespace qd

@@ -26,6 +26,14 @@ SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {
   return desktop;
 }
 
+// The part of the window's display that panels leave free.
+SDL_Rect UsableBounds(SDL_Window* window, int32_t picW, int32_t picH) {
+  SDL_Rect usable = DesktopBounds(window, picW, picH);
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+  return usable;
+}
+
 }  // namespace
 
 RendererKind RendererKindFromName(const char* name) {
@@ -43,11 +51,17 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   picH_ = picH;
   kept_.assign(static_cast<size_t>(picW) * static_cast<size_t>(picH), 0);
   std::memset(keptArgb_, 0, sizeof keptArgb_);
-  const Uint32 flags =
-      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   // Made at the desktop's size at its corner, so that it covers the screen even where no
   // window manager carries out the fullscreen request (a bare X server).
-  const SDL_Rect desktop = DesktopBounds(nullptr, picW, picH);
+  SDL_Rect desktop = DesktopBounds(nullptr, picW, picH);
+  if (startWindowed_) {
+    flags &= ~Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const SDL_Rect usable = UsableBounds(nullptr, picW, picH);
+    const int32_t k = WindowedScale(usable.w, usable.h, picW, picH);
+    desktop =
+        SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), k * picW, k * picH};
+  }
   window_.reset(SDL_CreateWindow(kGameCaption, desktop.x, desktop.y, desktop.w, desktop.h, flags));
   if (!window_) {
     error = SDL_GetError();
@@ -188,9 +202,7 @@ void SdlWindow::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen) {
     SDL_SetWindowFullscreen(window, 0);
-    SDL_Rect usable = DesktopBounds(window, picW_, picH_);
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+    const SDL_Rect usable = UsableBounds(window, picW_, picH_);
     const int32_t k = WindowedScale(usable.w, usable.h, picW_, picH_);
     SDL_SetWindowSize(window, k * picW_, k * picH_);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

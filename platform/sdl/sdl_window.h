@@ -34,6 +34,8 @@ RendererKind RendererKindFromName(const char* name);
 
 class SdlWindow {
  public:
+  // The next Open makes a window (as Alt+Enter does) instead of covering the desktop.
+  void StartWindowed(bool windowed) { startWindowed_ = windowed; }
   // Opens the window fullscreen on the desktop with the chosen way of presenting.
   bool Open(int32_t picW, int32_t picH, RendererKind kind, std::string& error);
   // Destroys the window and all that belongs to it.
@@ -86,6 +88,7 @@ class SdlWindow {
   int32_t picW_ = 0;
   int32_t picH_ = 0;
   FitRect fit_;
+  bool startWindowed_ = false;
 };
 
 }  // namespace qd
