@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ std::vector<uint8_t> Tone(double seconds) {
   return w;
 }
 
+// The resident memory by kind (anonymous, files, shared) as the kernel counts it now.
+std::string ResidentByKind() {
+  std::ifstream status("/proc/self/status");
+  std::string line, out;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon", 0) == 0 || line.rfind("RssFile", 0) == 0 ||
+        line.rfind("RssShmem", 0) == 0) {
+      out += (out.empty() ? "" : ", ") + line.substr(0, line.find(':')) + " " +
+             std::to_string(std::stol(line.substr(line.find(':') + 1)) / 1024) + " MB";
+    }
+  }
+  return out;
+}
+
 struct Size {
   int32_t w, h;
 };
@@ -57,7 +72,9 @@ int main() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  std::printf("after SDL starts: %s\n", ResidentByKind().c_str());
   if (p->ddInit(0, 800, 600, 5) == 0) return 1;
+  std::printf("after the window opens: %s\n", ResidentByKind().c_str());
   PaletteEntry palette[256];
   SyntheticPalette(palette);
   p->ddSetPalette(0, p->ddCreatePalette(palette));
@@ -67,6 +84,7 @@ int main() {
   for (const Size& s : pictures) p->ddCreateSurfaceFromBitmap(Background(s.w, s.h));
   const Size work[] = {{580, 185}, {225, 25}, {435, 76}, {225, 25}};
   for (const Size& s : work) p->ddCreateSurface(s.w, s.h);
+  std::printf("after the surfaces: %s\n", ResidentByKind().c_str());
   const int32_t device = p->dsInitialize(0);
   const double lengths[] = {2.50, 4.01, 4.50, 4.02, 1.25, 7.51};
   int id = 1;
@@ -74,6 +92,7 @@ int main() {
     const std::vector<uint8_t> wave = Tone(seconds);
     p->dsPlay(p->dsCreateResDSB(device, WaveBytes{wave.data(), wave.size()}, id++));
   }
+  std::printf("after the sounds: %s\n", ResidentByKind().c_str());
   for (int i = 0; i < 30; ++i) {
     p->ddBltFast(0, 0, 0, 800, 600, 3, 0, 0, false);
     p->ddFlip();
@@ -81,7 +100,9 @@ int main() {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("renderer %s, sound device %d, peak RSS %.1f MB\n",
-              p->Window().RendererName().c_str(), device, usage.ru_maxrss / 1024.0);
+  const ScreenSize desktop = p->DesktopSize();
+  std::printf("desktop %dx%d, renderer %s, sound device %d, peak RSS %.1f MB\n", desktop.width,
+              desktop.height, p->Window().RendererName().c_str(), device, usage.ru_maxrss / 1024.0);
+  std::printf("resident now: %s\n", ResidentByKind().c_str());
   return 0;
 }

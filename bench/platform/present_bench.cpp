@@ -2,7 +2,9 @@
 // run under `xvfb-run -s "-screen 0 1920x1080x24"` or on a desktop.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "percentiles.h"
 #include "platform/sdl/sdl_platform.h"
@@ -42,6 +44,18 @@ void WholeStep(benchmark::State& state, RendererKind kind) {
   const int32_t speed = p->ddCreateSurfaceFromBitmap(Glyphs(720, 80));
   const int32_t overh = p->ddCreateSurfaceFromBitmap(Glyphs(110, 90));
   for (int i = 0; i < 10; ++i) p->ddFlip();  // warm up the present path
+  // The yardstick of this run: one memcpy of the bytes of the picture as displayed.
+  const FitRect fit = p->Window().PictureRect();
+  const size_t bytes = static_cast<size_t>(fit.w) * static_cast<size_t>(fit.h) * 4;
+  std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+  Samples copies(64);
+  for (int i = 0; i < 64; ++i) {
+    const auto c0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    copies.Add(std::chrono::steady_clock::now() - c0);
+  }
+  const double memcpyUs = copies.Quantile(0.5);
   Samples samples(1 << 16);
   int32_t size = 16;
   for (auto _ : state) {
@@ -57,11 +71,21 @@ void WholeStep(benchmark::State& state, RendererKind kind) {
     size = size >= 533 ? 16 : size + 7;
   }
   samples.Report(state);
+  state.counters["memcpy_us"] = memcpyUs;
+  state.counters["p50_x_memcpy"] = samples.Quantile(0.5) / memcpyUs;
+  state.counters["p99_x_memcpy"] = samples.Quantile(0.99) / memcpyUs;
   const ScreenSize desktop = p->DesktopSize();
   state.SetLabel(p->Window().RendererName() + " " + std::to_string(desktop.width) + "x" +
                  std::to_string(desktop.height));
 }
 
+// What the game chooses by itself on this machine.
+void BM_WholeStepAutomatic(benchmark::State& state) {
+  WholeStep(state, RendererKind::Automatic);
+}
+BENCHMARK(BM_WholeStepAutomatic)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The graphics card's renderer, forced (Mesa on the processor where there is no card).
 void BM_WholeStepAccelerated(benchmark::State& state) {
   WholeStep(state, RendererKind::Accelerated);
 }

@@ -1,10 +1,18 @@
 // Step pacing of a whole demo on the real step timer: wall time against the sum of the step
-// periods, each step's overshoot of its period, and the processor time the ride takes.
+// periods, each step's overshoot of its period, the steps whose work overran their period,
+// and the processor time the ride takes. With QD_PACING_DISPLAY=1 (run under xvfb-run or on a
+// desktop) every frame is also drawn and presented by the SDL platform, so the figures are
+// those of the game on that display.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
+#include "platform/sdl/sdl_platform.h"
 #include "platform/step_timer.h"
 #include "tests/ride/title_fixture.h"
 
@@ -18,10 +26,63 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The fake's drawing and sound, paced by the real step timer and read by the real clock.
+// The fake's sound and host, paced by the real step timer and read by the real clock; the
+// drawing goes to a real display when one is given.
 class PacedPlatform : public FakePlatform {
  public:
-  PacedPlatform() : originNs_(MonotonicNs()) {}
+  explicit PacedPlatform(SdlPlatform* display) : display_(display), originNs_(MonotonicNs()) {}
+
+  int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t flags) override {
+    return display_ ? display_->ddInit(window, width, height, flags)
+                    : FakePlatform::ddInit(window, width, height, flags);
+  }
+  void ddQuit() override { display_ ? display_->ddQuit() : FakePlatform::ddQuit(); }
+  int32_t ddCreatePalette(const PaletteEntry (&entries)[256]) override {
+    return display_ ? display_->ddCreatePalette(entries) : FakePlatform::ddCreatePalette(entries);
+  }
+  void ddSetPalette(int32_t surface, int32_t palette) override {
+    display_ ? display_->ddSetPalette(surface, palette)
+             : FakePlatform::ddSetPalette(surface, palette);
+  }
+  int32_t ddCreateSurfaceFromBitmap(const Bitmap& bitmap) override {
+    return display_ ? display_->ddCreateSurfaceFromBitmap(bitmap)
+                    : FakePlatform::ddCreateSurfaceFromBitmap(bitmap);
+  }
+  int32_t ddCreateSurface(int32_t width, int32_t height) override {
+    return display_ ? display_->ddCreateSurface(width, height)
+                    : FakePlatform::ddCreateSurface(width, height);
+  }
+  int32_t ddColor(int32_t rgb) override {
+    return display_ ? display_->ddColor(rgb) : FakePlatform::ddColor(rgb);
+  }
+  void ddClear(int32_t surface, int32_t color) override {
+    display_ ? display_->ddClear(surface, color) : FakePlatform::ddClear(surface, color);
+  }
+  void ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                 int32_t srcX, int32_t srcY, bool transparent) override {
+    display_ ? display_->ddBltFast(dest, x, y, w, h, src, srcX, srcY, transparent)
+             : FakePlatform::ddBltFast(dest, x, y, w, h, src, srcX, srcY, transparent);
+  }
+  void ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src, int32_t srcX,
+                int32_t srcY, bool transparent) override {
+    display_ ? display_->ddBitBlt(dest, x, y, w, h, src, srcX, srcY, transparent)
+             : FakePlatform::ddBitBlt(dest, x, y, w, h, src, srcX, srcY, transparent);
+  }
+  void ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                    int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                    bool transparent) override {
+    display_
+        ? display_->ddStretchBlt(dest, x, y, w, h, src, srcX, srcY, srcW, srcH, transparent)
+        : FakePlatform::ddStretchBlt(dest, x, y, w, h, src, srcX, srcY, srcW, srcH, transparent);
+  }
+  void ddFlip() override {
+    if (display_) {
+      display_->ddFlip();
+      display_->PumpEvents();  // the window system's own events, as the game's pump does
+    } else {
+      FakePlatform::ddFlip();
+    }
+  }
 
   void SetTimeKeeper(int32_t ms) override {
     timer_.Start(ms);
@@ -29,14 +90,18 @@ class PacedPlatform : public FakePlatform {
     periodMs_ = ms;
   }
   void WaitTimeElapsed() override {
+    const int64_t workEnd = MonotonicNs();
     timer_.Wait();
     const int64_t now = MonotonicNs();
-    const double overshootMs = (now - (periodStartNs_ + periodMs_ * 1'000'000LL)) / 1e6;
+    const int64_t periodNs = periodMs_ * 1'000'000LL;
+    const double overshootMs = (now - (periodStartNs_ + periodNs)) / 1e6;
     if (measuring) {
       steps += 1;
       periodSumMs += periodMs_;
       overshootSumMs += overshootMs;
       worstOvershootMs = std::max(worstOvershootMs, overshootMs);
+      // The step's drawing, presenting and pumping took longer than its period.
+      if (workEnd - periodStartNs_ > periodNs) overruns += 1;
     }
     periodStartNs_ = now;  // the next period starts where this wait ended
   }
@@ -44,28 +109,41 @@ class PacedPlatform : public FakePlatform {
 
   bool measuring = false;
   int steps = 0;
+  int overruns = 0;
   double periodSumMs = 0;
   double overshootSumMs = 0;
   double worstOvershootMs = 0;
 
  private:
+  SdlPlatform* display_;
   StepTimer timer_;
   int64_t originNs_;
   int64_t periodStartNs_ = 0;
   int32_t periodMs_ = 0;
 };
 
+// The SDL platform when QD_PACING_DISPLAY=1 asks for it, else none.
+std::unique_ptr<SdlPlatform> DisplayIfAsked(benchmark::State& state) {
+  const char* asked = std::getenv("QD_PACING_DISPLAY");
+  if (!asked || std::strcmp(asked, "1") != 0) return nullptr;
+  std::string error;
+  std::unique_ptr<SdlPlatform> display = SdlPlatform::Create(error);
+  if (!display) state.SkipWithError(error.c_str());
+  return display;
+}
+
 // A started game on the paced platform, idle on its title screen.
 struct PacedGame {
-  explicit PacedGame(int speedClass) : game(speedClass, fake) {}
+  PacedGame(int speedClass, SdlPlatform* display) : fake(display), game(speedClass, fake) {}
   PacedPlatform fake;
   TitleGameOn game;
 };
 
 void BM_DemoPacing(benchmark::State& state) {
   const int speedClass = static_cast<int>(state.range(0));
+  std::unique_ptr<SdlPlatform> display = DisplayIfAsked(state);
   for (auto _ : state) {
-    PacedGame paced(speedClass);
+    PacedGame paced(speedClass, display.get());
     PacedPlatform& fake = paced.fake;
     fake.logCalls = false;
     fake.measuring = true;
@@ -76,12 +154,18 @@ void BM_DemoPacing(benchmark::State& state) {
     const double cpuMs = (CpuSeconds() - cpu0) * 1000;
     state.SetIterationTime(wallMs / 1000);
     state.counters["steps"] = fake.steps;
+    state.counters["overruns"] = fake.overruns;
     state.counters["periods_ms"] = fake.periodSumMs;
     state.counters["wall_ms"] = wallMs;
     state.counters["drift_pct"] = (wallMs - fake.periodSumMs) / fake.periodSumMs * 100;
     state.counters["overshoot_mean_ms"] = fake.overshootSumMs / fake.steps;
     state.counters["overshoot_worst_ms"] = fake.worstOvershootMs;
     state.counters["cpu_pct"] = cpuMs / wallMs * 100;
+  }
+  if (display) {
+    const ScreenSize desktop = display->DesktopSize();
+    state.SetLabel(display->Window().RendererName() + " " + std::to_string(desktop.width) + "x" +
+                   std::to_string(desktop.height));
   }
 }
 

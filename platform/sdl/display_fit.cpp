@@ -27,6 +27,13 @@ int32_t IntegerScale(const FitRect& fit, int32_t picW, int32_t picH) {
   return std::max(1, std::min(fit.w / picW, fit.h / picH));
 }
 
+int32_t WindowedScale(int32_t usableW, int32_t usableH, int32_t picW, int32_t picH) {
+  if (picW <= 0 || picH <= 0) return 1;
+  const int64_t roomW = int64_t{usableW} * 9 / 10;
+  const int64_t roomH = int64_t{usableH} * 9 / 10;
+  return static_cast<int32_t>(std::max<int64_t>(1, std::min(roomW / picW, roomH / picH)));
+}
+
 GamePoint WindowToGame(float wx, float wy, int32_t winW, int32_t winH, int32_t outW, int32_t outH,
                        int32_t picW, int32_t picH) {
   const FitRect fit = FitPicture(outW, outH, picW, picH);

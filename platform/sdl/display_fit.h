@@ -19,6 +19,11 @@ FitRect FitPicture(int32_t outW, int32_t outH, int32_t picW, int32_t picH);
 // The largest whole-number scale of the picture that is not larger than the fit (at least 1).
 int32_t IntegerScale(const FitRect& fit, int32_t picW, int32_t picH);
 
+// The whole-number scale of the picture for a window on a desktop whose usable area (without
+// panels) is usableW x usableH: the largest that leaves a tenth of it free for the window's
+// frame and the panels, at least 1.
+int32_t WindowedScale(int32_t usableW, int32_t usableH, int32_t picW, int32_t picH);
+
 struct GamePoint {
   float x = 0;
   float y = 0;

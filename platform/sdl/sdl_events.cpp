@@ -12,11 +12,31 @@ constexpr int kIdleWaitMs = 20;
 void SdlPlatform::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Deliver(event);
+  RepaintIfAsked();
 }
 
 void SdlPlatform::WaitForEvent() {
   // Without an event structure SDL only looks: the event stays queued for the next pump.
   SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+  // When only window events are queued (uncovered, resized, shown), they are handled here so
+  // that the window shows its picture while the game waits; anything else waits for the
+  // pump, which keeps window and input events in their order.
+  const int all = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const int windowOnly =
+      SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  if (all > 0 && all == windowOnly) {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+      DeliverWindowEvent(event.window);
+    }
+    RepaintIfAsked();
+  }
+}
+
+void SdlPlatform::RepaintIfAsked() {
+  if (!repaintPending_) return;
+  repaintPending_ = false;
+  window_.Repaint();
 }
 
 void SdlPlatform::Deliver(const SDL_Event& event) {
@@ -38,6 +58,11 @@ void SdlPlatform::Deliver(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERAXISMOTION:
       pads_.Deliver(event, sink_);
+      break;
+    case SDL_DISPLAYEVENT:          // a display changed its mode or was connected
+    case SDL_RENDER_TARGETS_RESET:  // the graphics card lost the picture's textures
+    case SDL_RENDER_DEVICE_RESET:
+      repaintPending_ = true;
       break;
     default:
       break;
@@ -72,6 +97,17 @@ void SdlPlatform::DeliverWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focusClicks_.FocusLost();
+      break;
+    // The window's contents were lost, uncovered or changed size or scale: the picture is
+    // shown again, also while the game waits for input and draws nothing.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      repaintPending_ = true;
       break;
     default:
       break;

@@ -1,8 +1,10 @@
 // The SDL platform's host services: clock, warning box, cursor, keys, instance, folders.
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/warning_signals.h"
 
 #include <cstdio>
+
+#include "platform/sdl/sdl_warning_window.h"
+#include "platform/sdl/warning_signals.h"
 
 namespace qd {
 namespace {
@@ -28,8 +30,14 @@ void SdlPlatform::WarningBox(const std::string& text, const std::string& caption
   const EndOnSignalDuringWarning endOnSignal;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
                                window_.Handle()) != 0) {
-    // No display to show it on: the player still learns why.
+    // SDL's box needs X core fonts or a helper program: the line goes to standard error
+    // and the warning into a window of the game's own, so that a player who started the
+    // game from a menu still learns why it stops.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    WarningArt art;
+    if (warningArt_ && warningArt_(text, caption, art)) {
+      ShowWarningWindow(art, caption, window_.Handle());
+    }
   }
 }
 

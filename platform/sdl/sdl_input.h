@@ -19,7 +19,9 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
 // F12 and Print Screen save the picture on screen; they are not game keys.
 bool IsScreenshotKey(const SDL_KeyboardEvent& key);
 
-// The cursor's display count: 0 at the start, shown while it is 0 or more.
+// The cursor's display count, shown while it is 0 or more. It starts at -1: the game's first
+// raise (at the end of its set-up) is what brings the cursor up, so the opening picture shows
+// none, and each switch to keyboard mode lowers it out of sight again.
 class CursorCount {
  public:
   // Raises (true) or lowers (false) the count; returns the new count.
@@ -28,7 +30,7 @@ class CursorCount {
   int32_t Count() const { return count_; }
 
  private:
-  int32_t count_ = 0;
+  int32_t count_ = -1;
 };
 
 // Tells a click that only brings the window to the front from a click meant for the game:

@@ -34,12 +34,20 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform());
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+  // QD_RENDERER=software or accelerated forces a way of presenting (broken drivers, tests).
+  platform->rendererKind_ = RendererKindFromName(std::getenv("QD_RENDERER"));
+  return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
   ddQuit();
-  // The program ends with the cursor shown, as it found it.
+  ShowCursorAsFound();
+}
+
+void SdlPlatform::ShowCursorAsFound() {
+  // The player had a cursor before the game started; a game that ends in keyboard mode, or
+  // after its own last lowering, must not leave it hidden.
   SDL_ShowCursor(SDL_ENABLE);
 }
 

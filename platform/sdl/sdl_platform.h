@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sound.h"
 #include "platform/step_timer.h"
+#include "platform/warning_art.h"
 
 namespace qd {
 
@@ -93,8 +94,14 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   const CursorCount& Cursor() const { return cursor_; }
   const SdlGamepads& Pads() const { return pads_; }
   ScreenshotSaver& Screenshots() { return screenshots_; }
-  // The renderer ddInit asks for (before ddInit).
+  // Shows the cursor as the player had it before the start; the end of the program does this.
+  void ShowCursorAsFound();
+  // The way of presenting ddInit asks for (before ddInit); QD_RENDERER sets it at the start.
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
+  // ddInit opens a window of the picture's size instead of going full screen (--window).
+  void SetStartWindowed(bool windowed) { window_.StartWindowed(windowed); }
+  // Where WarningBox finds a warning's picture when SDL cannot show its message box.
+  void SetWarningArt(WarningArtSource source) { warningArt_ = source; }
 
  private:
   SdlPlatform() = default;
@@ -105,6 +112,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void DeliverWindowEvent(const SDL_WindowEvent& window);
   // Saves the picture on screen (F12, Print Screen).
   void TakeScreenshot();
+  // Shows the kept picture again when a window event asked for it.
+  void RepaintIfAsked();
 
   // Shuts SDL down after every other member has released what it holds.
   struct SdlLibrary {
@@ -112,7 +121,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   };
   SdlLibrary library_;
 
-  RendererKind rendererKind_ = RendererKind::Accelerated;
+  RendererKind rendererKind_ = RendererKind::Automatic;
+  bool repaintPending_ = false;  // the window system asked for the picture again
   SdlSurfaces surfaces_;
   SdlWindow window_;
   StepTimer timer_;
@@ -123,6 +133,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   InstanceLock instance_;
   SdlGamepads pads_;
   ScreenshotSaver screenshots_;
+  WarningArtSource warningArt_ = nullptr;
 };
 
 }  // namespace qd

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "shell/warnings.h"
 
 namespace qd {
@@ -16,34 +19,76 @@ bool HasGraphicsDevice() {
   return false;
 }
 
+SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {
+  SDL_Rect desktop{0, 0, picW, picH};
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop);
+  return desktop;
+}
+
+// The part of the window's display that panels leave free.
+SDL_Rect UsableBounds(SDL_Window* window, int32_t picW, int32_t picH) {
+  SDL_Rect usable = DesktopBounds(window, picW, picH);
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+  return usable;
+}
+
 }  // namespace
+
+RendererKind RendererKindFromName(const char* name) {
+  if (name == nullptr) return RendererKind::Automatic;
+  if (std::strcmp(name, "software") == 0) return RendererKind::Software;
+  if (std::strcmp(name, "accelerated") == 0) return RendererKind::Accelerated;
+  return RendererKind::Automatic;
+}
 
 bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string& error) {
   Close();
-  // With no graphics device at all, OpenGL would only be Mesa drawing on the processor: go
-  // straight to the software renderer instead of loading it first.
-  if (kind == RendererKind::Accelerated && !HasGraphicsDevice()) kind = RendererKind::Software;
+  // With no graphics device at all, OpenGL would only be Mesa drawing on the processor.
+  if (kind == RendererKind::Automatic && !HasGraphicsDevice()) kind = RendererKind::Software;
   picW_ = picW;
   picH_ = picH;
-  const Uint32 flags =
-      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  kept_.assign(static_cast<size_t>(picW) * static_cast<size_t>(picH), 0);
+  std::memset(keptArgb_, 0, sizeof keptArgb_);
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   // Made at the desktop's size at its corner, so that it covers the screen even where no
   // window manager carries out the fullscreen request (a bare X server).
-  SDL_Rect desktop{0, 0, picW, picH};
-  SDL_GetDisplayBounds(0, &desktop);
+  SDL_Rect desktop = DesktopBounds(nullptr, picW, picH);
+  if (startWindowed_) {
+    flags &= ~Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const SDL_Rect usable = UsableBounds(nullptr, picW, picH);
+    const int32_t k = WindowedScale(usable.w, usable.h, picW, picH);
+    desktop =
+        SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), k * picW, k * picH};
+  }
   window_.reset(SDL_CreateWindow(kGameCaption, desktop.x, desktop.y, desktop.w, desktop.h, flags));
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
+  outW_ = outH_ = -1;
+  if (kind == RendererKind::Software) {
+    // The processor's path: the palette and the enlargement written straight into the
+    // window's own pixels; no renderer may own the window then.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface && surface->format->BytesPerPixel == 4) {
+      Show(true);
+      return true;
+    }
+    // A surface of another depth (16-bit desktops): SDL's software renderer converts.
+    surface_ = nullptr;
+  }
   const Uint32 wanted =
-      kind == RendererKind::Accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+      kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted | SDL_RENDERER_TARGETTEXTURE));
-  if (kind == RendererKind::Accelerated && (!renderer_ || OnSoftwareGl())) {
-    // Without a graphics card SDL's own software renderer is the faster and far smaller
-    // way: measured on a 1920x1080 screen, 5 against 9 ms a step and 45 against 130 MB
-    // with Mesa's llvmpipe.
+  if (kind == RendererKind::Automatic && (!renderer_ || OnSoftwareGl())) {
+    // OpenGL drawn by the processor is slower and far larger than writing the window's
+    // pixels directly.
     return Open(picW, picH, RendererKind::Software, error);
+  }
+  if (!renderer_) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (renderer_) {
     picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -54,7 +99,6 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
     Close();
     return false;
   }
-  outW_ = outH_ = -1;
   UpdateGeometry();
   return true;
 }
@@ -63,15 +107,77 @@ void SdlWindow::Close() {
   scaled_.reset();
   picture_.reset();
   renderer_.reset();
+  surface_ = nullptr;
   window_.reset();
 }
 
 void SdlWindow::Present(PixelView picture, const uint32_t (&argb)[256]) {
-  if (!renderer_) return;
+  if (!window_ || picture.width != picW_ || picture.height != picH_) return;
+  for (int32_t y = 0; y < picH_; ++y) {
+    std::memcpy(kept_.data() + static_cast<size_t>(y) * picW_,
+                picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch,
+                static_cast<size_t>(picW_));
+  }
+  std::memcpy(keptArgb_, argb, sizeof keptArgb_);
+  Show(false);
+}
+
+void SdlWindow::Repaint() {
+  if (window_) Show(true);
+}
+
+void SdlWindow::Show(bool whole) {
+  if (renderer_) {
+    ShowWithRenderer();
+  } else {
+    ShowOnSurface(whole);
+  }
+}
+
+void SdlWindow::ShowOnSurface(bool whole) {
+  SDL_Window* window = window_.get();
+  // SDL makes the surface anew after every size change of the window; a new surface holds
+  // nothing of ours, so it gets the bars and the picture whole.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const int32_t w = surface->w;
+  const int32_t h = surface->h;
+  if (surface != surface_ || w != outW_ || h != outH_) {
+    surface_ = surface;
+    outW_ = w;
+    outH_ = h;
+    fit_ = FitPicture(w, h, picW_, picH_);
+    enlarger_.Prepare(picW_, picH_, fit_.w, fit_.h);
+    whole = true;
+  }
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t c = keptArgb_[i];
+    mapped_[i] = SDL_MapRGB(surface->format, static_cast<uint8_t>(c >> 16),
+                            static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const PixelView picture{kept_.data(), picW_, picW_, picH_};
+  auto* origin = static_cast<uint8_t*>(surface->pixels) +
+                 static_cast<ptrdiff_t>(fit_.y) * surface->pitch +
+                 static_cast<ptrdiff_t>(fit_.x) * 4;
+  enlarger_.Run(picture, mapped_, origin, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    // Only the picture changes between frames; the bars stay as they were drawn.
+    const SDL_Rect rect{fit_.x, fit_.y, fit_.w, fit_.h};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  }
+}
+
+void SdlWindow::ShowWithRenderer() {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitch) == 0) {
-    ConvertPixels(picture, argb, static_cast<uint32_t*>(pixels), pitch);
+    ConvertPixels(PixelView{kept_.data(), picW_, picW_, picH_}, keptArgb_,
+                  static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(picture_.get());
   }
   UpdateGeometry();
@@ -92,22 +198,38 @@ void SdlWindow::Present(PixelView picture, const uint32_t (&argb)[256]) {
 
 void SdlWindow::ToggleFullscreen() {
   if (!window_) return;
-  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_Window* window = window_.get();
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen) {
-    // A window of the picture's own size in the middle of the screen.
-    SDL_SetWindowFullscreen(window_.get(), 0);
-    SDL_SetWindowSize(window_.get(), picW_, picH_);
-    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowFullscreen(window, 0);
+    const SDL_Rect usable = UsableBounds(window, picW_, picH_);
+    const int32_t k = WindowedScale(usable.w, usable.h, picW_, picH_);
+    SDL_SetWindowSize(window, k * picW_, k * picH_);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
-    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Placed over the whole desktop first: without a window manager nobody else does it.
+    const SDL_Rect desktop = DesktopBounds(window, picW_, picH_);
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  Repaint();
+}
+
+void SdlWindow::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  } else if (window_) {
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
   }
 }
 
 GamePoint SdlWindow::ToGame(int32_t windowX, int32_t windowY) const {
-  if (!window_ || !renderer_) return GamePoint{};
+  if (!window_) return GamePoint{};
   int winW = 0, winH = 0, outW = 0, outH = 0;
   SDL_GetWindowSize(window_.get(), &winW, &winH);
-  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  OutputSize(outW, outH);
   return WindowToGame(static_cast<float>(windowX), static_cast<float>(windowY), winW, winH, outW,
                       outH, picW_, picH_);
 }
@@ -127,6 +249,7 @@ bool SdlWindow::OnSoftwareGl() const {
 }
 
 std::string SdlWindow::RendererName() const {
+  if (OnWindowSurface()) return "window surface";
   SDL_RendererInfo info{};
   if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return "";
   return info.name;
@@ -134,7 +257,7 @@ std::string SdlWindow::RendererName() const {
 
 void SdlWindow::UpdateGeometry() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  OutputSize(w, h);
   if (w == outW_ && h == outH_) return;
   outW_ = w;
   outH_ = h;

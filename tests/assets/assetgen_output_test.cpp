@@ -38,6 +38,19 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
     EXPECT_TRUE(fresh == ReadAll(fs::path(QD_ASSET_DIR) / name))
         << name << " differs from assets/ (regenerate with: assetgen assets)";
   }
+  // The warning windows' pictures (carried) and the desktop icons (installed).
+  const char* desktopNames[] = {
+      "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif",
+      "WarnScoreInit.gif",   "WarnScoreRead.gif",   "WarnScoreInvalid.gif",
+      "WarnNoSoundDevice.gif", "icons/16.png",      "icons/32.png",
+      "icons/48.png",        "icons/64.png",        "icons/128.png",
+      "icons/256.png"};
+  for (const char* name : desktopNames) {
+    const std::vector<char> fresh = ReadAll(out / name);
+    EXPECT_FALSE(fresh.empty()) << name << " was not written";
+    EXPECT_TRUE(fresh == ReadAll(fs::path(QD_ASSET_DIR) / name))
+        << name << " differs from assets/ (regenerate with: assetgen assets)";
+  }
   fs::remove_all(out);
 }
 

@@ -165,6 +165,132 @@ TEST_F(SdlDrawTest, FlipShowsTheBackBufferThroughThePalette) {
   EXPECT_EQ(b, 210);
 }
 
+// The window's own pixels (the processor's path, which the dummy display uses).
+class SdlWindowSurfaceTest : public SdlDrawTest {
+ protected:
+  void SetUp() override {
+    SdlDrawTest::SetUp();
+    ASSERT_TRUE(platform->Window().OnWindowSurface()) << platform->Window().RendererName();
+  }
+  // Makes the window w x h pixels, as a window manager would, without showing anything.
+  void Resize(int32_t w, int32_t h) {
+    SDL_Window* window = platform->Window().Handle();
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, w, h);
+  }
+  // The colour of a window pixel as (r, g, b) packed 0xRRGGBB.
+  static uint32_t Rgb(SDL_Surface* s, int32_t x, int32_t y) {
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+  }
+  static uint32_t GameRgb(const PaletteEntry& e) {
+    return uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue;
+  }
+  // Counts window pixels outside the fit that are not black, and pixels inside it that are
+  // not `inside` (0xFFFFFFFF: any colour but black).
+  void CheckPicture(int32_t w, int32_t h, uint32_t inside, const char* when) {
+    SDL_Surface* s = SDL_GetWindowSurface(platform->Window().Handle());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, w) << when;
+    ASSERT_EQ(s->h, h) << when;
+    const FitRect fit = FitPicture(w, h, 800, 600);
+    const FitRect shown = platform->Window().PictureRect();
+    EXPECT_EQ(shown.x, fit.x) << when;
+    EXPECT_EQ(shown.y, fit.y) << when;
+    EXPECT_EQ(shown.w, fit.w) << when;
+    EXPECT_EQ(shown.h, fit.h) << when;
+    int32_t badBar = 0, badPicture = 0;
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const bool in = x >= fit.x && x < fit.x + fit.w && y >= fit.y && y < fit.y + fit.h;
+        const uint32_t c = Rgb(s, x, y);
+        if (!in && c != 0) ++badBar;
+        if (in && c != inside) ++badPicture;
+      }
+    }
+    EXPECT_EQ(badBar, 0) << when << ": bar pixels that are not black";
+    EXPECT_EQ(badPicture, 0) << when << ": picture pixels of another frame";
+  }
+};
+
+TEST_F(SdlWindowSurfaceTest, BarsAreBlackAndThePictureCentredAtEverySize) {
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{800, 600},   {1920, 1080}, {1280, 1024}, {1001, 999},
+               {2560, 1440}, {640, 480},   {1600, 1200}, {3840, 2160}};
+  for (const auto& size : sizes) {
+    Resize(size.w, size.h);
+    platform->ddClear(0, 30);
+    platform->ddFlip();
+    const std::string when = std::to_string(size.w) + "x" + std::to_string(size.h);
+    CheckPicture(size.w, size.h, GameRgb(palette[30]), when.c_str());
+  }
+}
+
+TEST_F(SdlWindowSurfaceTest, ASizeChangeBetweenFramesLeavesNothingOfTheOldFrame) {
+  Resize(1920, 1080);
+  platform->ddClear(0, 30);
+  platform->ddFlip();
+  // The window changes size before the next frame; that frame alone is on view, whole.
+  Resize(1280, 1024);
+  platform->ddClear(0, 40);
+  platform->ddFlip();
+  CheckPicture(1280, 1024, GameRgb(palette[40]), "next frame at the new size");
+  // Back to a wider window, where the old frame's bars would show as picture if kept.
+  Resize(2560, 1440);
+  platform->ddClear(0, 50);
+  platform->ddFlip();
+  CheckPicture(2560, 1440, GameRgb(palette[50]), "next frame wider again");
+}
+
+TEST_F(SdlWindowSurfaceTest, TheWindowShowsTheLastPictureAgainWhenItsSizeChanges) {
+  platform->ddClear(0, 30);
+  platform->ddFlip();
+  platform->ddClear(0, 60);  // drawn but not flipped: not what the player is shown
+  Resize(1600, 1200);
+  // The game draws nothing more; the size change reaches the platform through the pump.
+  platform->PumpEvents();
+  CheckPicture(1600, 1200, GameRgb(palette[30]), "after the pump");
+  Resize(1920, 1080);
+  platform->WaitForEvent();  // and while the game waits for input
+  CheckPicture(1920, 1080, GameRgb(palette[30]), "after the idle wait");
+}
+
+TEST_F(SdlWindowSurfaceTest, UncoveringTheWindowShowsThePictureAgain) {
+  platform->ddClear(0, 30);
+  platform->ddFlip();
+  SDL_Surface* s = SDL_GetWindowSurface(platform->Window().Handle());
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));  // what a cover left behind
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = platform->Window().Id();
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  platform->WaitForEvent();
+  CheckPicture(s->w, s->h, GameRgb(palette[30]), "after the expose");
+}
+
+TEST_F(SdlWindowSurfaceTest, TheWindowedModeIsAWholeMultipleOfThePicture) {
+  platform->ddClear(0, 30);
+  platform->ddFlip();
+  SDL_Event alt{};  // Alt+Enter
+  alt.type = SDL_KEYDOWN;
+  alt.key.state = SDL_PRESSED;
+  alt.key.keysym.sym = SDLK_RETURN;
+  alt.key.keysym.mod = KMOD_LALT;
+  ASSERT_EQ(SDL_PushEvent(&alt), 1);
+  platform->PumpEvents();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(platform->Window().Handle(), &w, &h);
+  EXPECT_EQ(w % 800, 0);
+  EXPECT_EQ(w / 800 * 600, h);
+  CheckPicture(w, h, GameRgb(palette[30]), "windowed");
+}
+
 TEST_F(SdlDrawTest, QuitReleasesEverything) {
   const int32_t s = platform->ddCreateSurface(4, 4);
   ASSERT_NE(s, 0);

@@ -173,13 +173,23 @@ TEST_F(SdlHostTest, ClockNeverGoesBackwards) {
   }
 }
 
-TEST_F(SdlHostTest, CursorCountStartsAtZeroAndDecidesVisibility) {
-  EXPECT_EQ(platform->ShowCursor(true), 1);
+TEST_F(SdlHostTest, CursorAppearsOnlyInMouseModeAndReturnsAtTheEnd) {
+  // The window opens with the cursor hidden: the opening picture shows none.
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  // The set-up's one raise brings it up over the title (mouse mode).
+  EXPECT_EQ(platform->ShowCursor(true), 0);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-  EXPECT_EQ(platform->ShowCursor(false), 0);
+  // Keyboard mode hides it.
   EXPECT_EQ(platform->ShowCursor(false), -1);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  // Back to mouse mode, it shows again.
   EXPECT_EQ(platform->ShowCursor(true), 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  // The shutdown in mouse mode lowers it once; the end of the program shows it as it was.
+  EXPECT_EQ(platform->ShowCursor(false), -1);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  platform->ddQuit();
+  platform->ShowCursorAsFound();
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
   platform->SetCursorPos(400, 300);  // accepted without a pointer to move
 }

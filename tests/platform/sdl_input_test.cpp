@@ -100,21 +100,19 @@ TEST(IsFullscreenToggle, AltWithEitherEnterOnly) {
   }
 }
 
-TEST(CursorCount, ShownWhileTheCountIsZeroOrMore) {
+TEST(CursorCount, HiddenUntilTheSetUpShowsItAndInKeyboardMode) {
   const struct {
     const char* name;
     std::vector<bool> changes;
     int32_t count;
     bool visible;
   } cases[] = {
-      {"AtStart", {}, 0, true},
-      {"SetUpRaisesIt", {true}, 1, true},
-      {"KeyboardModeAfterSetUp", {true, false}, 0, true},
-      {"KeyboardModeThenShutdown", {true, false, false}, -1, false},
-      {"LoweredOnce", {false}, -1, false},
-      {"LoweredTwiceRaisedOnce", {false, false, true}, -1, false},
-      {"BackToMouseMode", {true, false, true}, 1, true},
-      {"MouseModeShutdownEndsAsFound", {true, false, true, false}, 0, true},
+      {"AtStartOverTheOpeningPicture", {}, -1, false},
+      {"SetUpRaisesIt", {true}, 0, true},
+      {"KeyboardModeAfterSetUp", {true, false}, -1, false},
+      {"BackToMouseMode", {true, false, true}, 0, true},
+      {"MouseModeShutdownEndsAsFound", {true, false, true, false}, -1, false},
+      {"LoweredTwiceRaisedOnce", {true, false, false, true}, -1, false},
   };
   for (const auto& c : cases) {
     CursorCount cursor;
@@ -177,6 +175,25 @@ TEST(FitPicture, LargestCentredFourToThree) {
     EXPECT_EQ(f.w, c.fit.w) << c.name;
     EXPECT_EQ(f.h, c.fit.h) << c.name;
     EXPECT_EQ(IntegerScale(f, 800, 600), c.scale) << c.name;
+  }
+}
+
+TEST(WindowedScale, LargestWholeMultipleThatLeavesRoomForPanelsAndFrame) {
+  const struct {
+    const char* name;
+    int32_t usableW, usableH, scale;
+  } cases[] = {
+      {"FullHdWithPanel", 1920, 1050, 1},
+      {"FullHd", 1920, 1080, 1},
+      {"Qhd", 2560, 1410, 2},
+      {"FourK", 3840, 2130, 3},
+      {"ExactlyTwiceIsNotComfortable", 1600, 1200, 1},
+      {"FiveK", 5120, 2850, 4},
+      {"SmallerThanPicture", 800, 600, 1},
+      {"NothingKnown", 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowedScale(c.usableW, c.usableH, 800, 600), c.scale) << c.name;
   }
 }
 

@@ -17,7 +17,8 @@ struct PictureSet {
 
 PictureSet MakePictures();
 
-// Writes the 25 asset files into dir; false when one cannot be written.
+// Writes the 25 carried files, the warning pictures and icons/ into dir; false when one
+// cannot be written.
 bool WriteAssets(const std::string& dir);
 
 // Writes PNGs of composed screens into dir.

@@ -1,0 +1,106 @@
+// The game's own warning window: the warning's carried picture and an OK button, drawn with
+// SDL's software renderer so that it needs no fonts, no graphics driver and no helper.
+#include "platform/sdl/sdl_warning_window.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/sdl/sdl_window.h"
+
+namespace qd {
+
+bool PressesOk(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
+}
+
+namespace {
+
+bool Inside(const WarningArt& art, int32_t x, int32_t y) {
+  return x >= art.okX && x < art.okX + art.okW && y >= art.okY && y < art.okY + art.okH;
+}
+
+// Waits until OK is pressed or the window is closed.
+void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer,
+                      SDL_Texture* texture) {
+  const uint32_t id = SDL_GetWindowID(window);
+  bool pressedOnButton = false;  // a click is a press and a release on the button
+  bool drawn = false;
+  for (;;) {
+    if (!drawn) {
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+      drawn = true;
+    }
+    SDL_Event e;
+    if (SDL_WaitEvent(&e) == 0) return;
+    switch (e.type) {
+      case SDL_QUIT:
+        return;
+      case SDL_KEYDOWN:
+        if (e.key.windowID == id && PressesOk(e.key.keysym.sym)) return;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
+          pressedOnButton = Inside(art, e.button.x, e.button.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && pressedOnButton &&
+            Inside(art, e.button.x, e.button.y)) {
+          return;
+        }
+        pressedOnButton = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID != id) break;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          drawn = false;
+          // Without a window manager nobody gives the new window the keyboard.
+          if (e.window.event == SDL_WINDOWEVENT_SHOWN) SDL_SetWindowInputFocus(window);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent) {
+  const Bitmap& pic = art.picture;
+  if (pic.width <= 0 || pic.height <= 0) return false;
+  std::unique_ptr<SDL_Window, SdlWindowDeleter> window(
+      SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pic.width,
+                       pic.height, SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
+  if (!window) return false;
+  std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  SdlTexturePtr texture(renderer
+                            ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STATIC, pic.width, pic.height)
+                            : nullptr);
+  if (!texture) return false;
+  std::vector<uint32_t> argb(pic.pixels.size());
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const PaletteEntry& c = pic.colors[pic.pixels[i]];
+    argb[i] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
+  }
+  SDL_UpdateTexture(texture.get(), nullptr, argb.data(), pic.width * 4);
+  if (parent) SDL_SetWindowModalFor(window.get(), parent);
+  SDL_RaiseWindow(window.get());
+
+  RunWarningWindow(art, window.get(), renderer.get(), texture.get());
+  window.reset();
+  if (parent) {
+    // Without a window manager the keyboard would stay with the closed window: give it back
+    // to the game, which goes on after a warning that does not end it.
+    SDL_RaiseWindow(parent);
+    SDL_SetWindowInputFocus(parent);
+  }
+  return true;
+}
+
+}  // namespace qd

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Debian package: cpack makes quillamar-dervosk_<version>_<arch>.deb with the expected
+# control fields and files; unpacked into a root the player cannot write, the program that
+# the menu entry starts reaches its title under Xvfb and keeps SCORE.txt only in the
+# temporary home's data folder.
+# Usage: deb_test.sh <build folder> <app id> <version>
+set -uo pipefail
+SKIP=77
+build=${1:?usage: deb_test.sh <build folder> <app id> <version>}
+id=${2:?}
+version=${3:?}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/expected_files.sh"
+for tool in cpack dpkg-deb dpkg-shlibdeps xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
+done
+if [[ $(id -u) == 0 ]] && ! command -v setpriv >/dev/null; then
+  echo "SKIP: setpriv is needed to run the game as a user who cannot write the package root"
+  exit $SKIP
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# ---- the package ----
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pack" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack -G DEB"
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$work/pack/quillamar-dervosk_${version}_${arch}.deb
+[[ -f $deb ]] || { echo "FAIL: no $(basename "$deb")"; ls "$work/pack"; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == quillamar-dervosk ]] || fail "Package is $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version is $(field Version)"
+[[ $(field Architecture) == "$arch" ]] || fail "Architecture is $(field Architecture)"
+[[ $(field Section) == games ]] || fail "Section is $(field Section)"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] || fail "Maintainer is $(field Maintainer)"
+# Depends comes from dpkg-shlibdeps: the libraries the binary links, with versions.
+depends=$(field Depends)
+for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libstdc++6; do
+  [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks $lib: $depends"
+done
+description=$(field Description)
+[[ $(head -n1 <<<"$description") == "Ride a ball along a rail track at the speed you choose" ]] ||
+  fail "short description: $(head -n1 <<<"$description")"
+[[ $(wc -l <<<"$description") -ge 4 ]] || fail "the long description is missing"
+dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
+
+got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
+want=$({ qd_expected_files "$id" games quillamar-dervosk.6.gz
+         echo share/doc/quillamar-dervosk/changelog.gz; } | sort)
+if [[ $got != "$want" ]]; then
+  fail "the package's files differ from the expected ones"
+  diff <(echo "$want") <(echo "$got") | sed 's/^/  /'
+fi
+
+# ---- the unpacked package, started as the menu entry starts it ----
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+home=$work/home
+mkdir -p "$home" "$work/run"
+# A private runtime folder, as a desktop session gives: the single-instance lock goes there.
+chmod 700 "$work/run"
+touch "$work/before"
+exec_cmd=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
+cat >"$work/run.sh" <<INNER
+#!/usr/bin/env bash
+# Inside the virtual X server: start the program, wait for the still title, quit with Esc.
+export HOME=$home XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy PATH=$root/usr/games:\$PATH
+unset XDG_DATA_HOME
+cd /
+$exec_cmd &
+pid=\$!
+sum() { import -window root rgb:- 2>/dev/null | md5sum; }
+for _ in \$(seq 1 40); do
+  kill -0 \$pid 2>/dev/null || { wait \$pid; echo "ended early with \$?"; exit 1; }
+  if xdotool search --name '^Quillamar Dervosk\$' >/dev/null 2>&1; then
+    a=\$(sum); sleep 2; b=\$(sum)
+    [[ \$a == "\$b" ]] && break
+  else
+    sleep 1
+  fi
+done
+import -window root "$work/run/title.png"
+xdotool key Escape
+for _ in \$(seq 1 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
+kill \$pid 2>/dev/null && { echo "Esc on the title did not quit"; exit 1; }
+wait \$pid
+INNER
+chmod 755 "$work" "$work/run.sh"
+if [[ $(id -u) == 0 ]]; then
+  # root may write anywhere: run as a user for whom the unpacked root is read-only.
+  chown -R nobody:nogroup "$home" "$work/run"
+  chmod 700 "$work/run"
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod -R a-w "$root"
+  as_player=()
+fi
+"${as_player[@]}" xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$work/run.sh" >"$work/run.log" 2>&1
+status=$?
+[[ $status == 0 ]] || { fail "the unpacked game did not start and quit cleanly ($status)"; cat "$work/run.log"; }
+[[ $(id -u) == 0 ]] || chmod -R u+w "$root"
+
+# The still title differs from a black screen (the program drew its picture).
+colours=$(convert "$work/run/title.png" -format '%k' info: 2>/dev/null || echo 0)
+[[ $colours -gt 16 ]] || fail "the screen on the title shows $colours colours"
+
+score=$home/.local/share/quillamar-dervosk/SCORE.txt
+[[ -f $score ]] || fail "no SCORE.txt in the data folder"
+written=$(cd "$home" && find . -type f | sed 's|^\./||')
+[[ $written == .local/share/quillamar-dervosk/SCORE.txt ]] ||
+  fail "the game wrote into the home folder: $written"
+changed=$(find "$root" -newer "$work/before" | head)
+[[ -z $changed ]] || fail "the game wrote into the package root: $changed"
+if [[ -f $score ]]; then
+  class=$(head -n1 "$score" | tr -d '\r')
+  [[ $class =~ ^[1-7]$ && $(wc -l <"$score") == 6 ]] || fail "SCORE.txt is not a measured file: $(cat "$score")"
+fi
+
+[[ $failures == 0 ]] && echo "package $(basename "$deb") checks and runs from its unpacked root"
+exit $((failures > 0))

@@ -1,0 +1,20 @@
+// The pictures a desktop needs of the game: its warning windows and its icons.
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/canvas.h"
+
+namespace qd::art {
+
+// One warning window (shell/warning_art.h): caption bar, sign, text, OK button.
+Indexed WarningPictureFor(const std::string& text, const std::string& caption);
+// Writes every warning picture of shell/warning_art.h into dir under its carried name.
+bool WriteWarningPictures(const std::string& dir);
+
+// The icon sizes written: the sizes of the hicolor theme the desktop asks for most.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// Writes <size>.png (RGBA) of the ball on its rails into dir for each size.
+bool WriteIcons(const std::string& dir);
+
+}  // namespace qd::art
