@@ -26,9 +26,11 @@ constexpr int32_t kMaxTime = 32767;
 }  // namespace
 
 int16_t HundredthsFromSeconds(float seconds) {
-  const float hundredths = std::nearbyint(seconds * 100.0f);  // halves to even
-  if (!(hundredths >= 0.0f)) return 0;                        // negative or not a number
-  if (hundredths > 32767.0f) return 32767;
+  // A float has 24 significant bits and 100 needs 7, so the product is exact in a double; a
+  // float product would be rounded before the hundredths are (12.345 s would give 1234).
+  const double hundredths = std::nearbyint(static_cast<double>(seconds) * 100.0);  // half even
+  if (!(hundredths >= 0.0)) return 0;  // negative or not a number
+  if (hundredths > 32767.0) return 32767;
   return static_cast<int16_t>(hundredths);
 }
 
@@ -61,13 +63,19 @@ void InsertBestTime(GameState& s) {
 }
 
 void LoadBestTimes(Context& c) {
+  LoadBestTimesFrom(c, c.s.ScorePath);
+}
+
+void LoadBestTimesFrom(Context& c, const std::string& source) {
   GameState& s = c.s;
-  if (!PathExists(s.ScorePath)) {
+  // A save cut off by a crash may have left its temporary file; it is not needed any more.
+  RemoveLeftoverTemps(s.ScorePath);
+  if (!PathExists(source)) {
     ResetBestTimes(c);
     return;
   }
   std::optional<ScoreValues> values;
-  if (const std::optional<std::string> text = ReadTextFile(s.ScorePath)) {
+  if (const std::optional<std::string> text = ReadTextFile(source)) {
     values = ParseScoreText(*text);
   }
   if (!values) EndWithWarning(c, kWarnScoreRead);

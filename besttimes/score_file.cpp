@@ -9,8 +9,8 @@ namespace {
 
 constexpr int32_t kMinSpeedClass = 0;
 constexpr int32_t kMaxSpeedClass = 7;
-// The old game refused totals under 1000, yet ranked any time; a ranked quick time then made
-// the next start refuse the file. Every total the ranking can store is accepted instead.
+// The ranking stores any time, so a total under 1000 is accepted too: refusing it would make
+// the next start refuse the file after a quick ranked time.
 constexpr int32_t kMinTotal = 0;
 constexpr int32_t kMaxTotal = 18000;
 constexpr int32_t kMinDigit = 0;
@@ -23,6 +23,26 @@ bool IsBlank(char ch) {
 bool IsFieldEnd(char ch) {
   return ch == ',' || ch == '\r' || ch == '\n';
 }
+
+// Anything that can separate the last value from text after it.
+bool EndsLastValue(char ch) {
+  return IsFieldEnd(ch) || ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f';
+}
+
+// Where the field starting at pos ends: at the next comma or line end, and for the last value
+// also at the first blank after it, so that notes after it on its line are ignored.
+size_t FieldEnd(std::string_view text, size_t pos, bool last) {
+  size_t end = pos;
+  if (last) {
+    while (end < text.size() && IsBlank(text[end])) ++end;
+    while (end < text.size() && !EndsLastValue(text[end])) ++end;
+  } else {
+    while (end < text.size() && !IsFieldEnd(text[end])) ++end;
+  }
+  return end;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // One field as a 32-bit integer: blanks, an optional sign, at least one digit, blanks.
 std::optional<int32_t> ParseField(std::string_view field) {
@@ -70,12 +90,15 @@ bool operator==(const ScoreValues& a, const ScoreValues& b) {
 }
 
 std::optional<ScoreValues> ParseScoreText(std::string_view text) {
+  // A file saved by an editor that marks UTF-8 text begins with a byte-order mark.
+  if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
   ScoreValues values;
   size_t pos = 0;
   for (int n = 0; n < kScoreValueCount; ++n) {
     if (pos > text.size()) return std::nullopt;  // the text ended before this value
-    size_t end = pos;
-    while (end < text.size() && !IsFieldEnd(text[end])) ++end;
+    const size_t end = FieldEnd(text, pos, n == kScoreValueCount - 1);
     const std::optional<int32_t> value = ParseField(text.substr(pos, end - pos));
     if (!value) return std::nullopt;
     ValueAt(values, n) = *value;

@@ -24,7 +24,8 @@ bool operator==(const ScoreValues& a, const ScoreValues& b);
 // The 31 values of the text, or nothing when it cannot be read: a field that is not an
 // optionally signed decimal integer fitting 32 bits (spaces and tabs around it allowed), an
 // empty field, or text that ends before the 31st value. Fields are separated by commas or
-// line ends (CR LF, LF or CR); everything after the 31st field is ignored.
+// line ends (CR LF, LF or CR); the 31st value ends also at a blank, and everything after it
+// is ignored. A UTF-8 byte-order mark at the start is skipped.
 std::optional<ScoreValues> ParseScoreText(std::string_view text);
 
 // Returned by ValidateScores when every value is in range.

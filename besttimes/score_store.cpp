@@ -1,16 +1,26 @@
 // Reading and atomically replacing a whole text file with POSIX calls.
 #include "besttimes/score_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 namespace qd {
 
 namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
+constexpr int kTempAttempts = 100;
+constexpr size_t kTempSuffixLength = 6;
 
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
@@ -23,14 +33,70 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Makes the rename itself durable; a failure here leaves a correct file, so it is ignored.
-void SyncParentDirectory(const std::string& path) {
+// The directory part of path with its trailing slash, "./" when there is none.
+std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes the rename itself durable; a failure here leaves a correct file, so it is ignored.
+void SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The prefix of the safe save's temporary files for a target: ".SCORE.txt." and six letters.
+std::string TempPrefix(const std::string& target) {
+  return "." + NameOf(target) + ".";
+}
+
+// Six letters or digits, different on every call.
+std::string TempSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[kTempSuffixLength];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy yet: the time and the process id still differ between attempts.
+    static unsigned counter = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
+                             (static_cast<unsigned long long>(::getpid()) << 20) ^ ++counter;
+    for (unsigned char& b : bytes) {
+      mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+      b = static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kChars[b % (sizeof kChars - 1)];
+  return suffix;
+}
+
+// Creates a new temporary file next to target, exclusively: never an existing file, never
+// through a link planted at its name. Returns the descriptor (or -1) and the name.
+int CreateTemp(const std::string& target, std::string& tempPath) {
+  const std::string base = DirectoryOf(target) + TempPrefix(target);
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    tempPath = base + TempSuffix();
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);  // the umask applies, as for any new file
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Whether the file's owner has protected it against writing. The permission bits are checked
+// directly because the system lets the superuser write any file.
+bool WriteProtected(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 }  // namespace
@@ -41,38 +107,101 @@ bool PathExists(const std::string& path) {
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO would hold the start for ever, waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st;
+  // Only a small regular file: a device such as /dev/zero or a huge file would be read until
+  // memory runs out.
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size <= static_cast<off_t>(kMaxTextFileBytes);
   std::string text;
   char buffer[4096];
-  bool ok = true;
-  for (;;) {
+  while (ok) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxTextFileBytes) ok = false;  // it grew while being read
   }
   if (::close(fd) != 0) ok = false;
   if (!ok) return std::nullopt;
   return text;
 }
 
-// The old game wrote SCORE.txt in place, so a failed save could leave it empty or cut short
-// and the next start refused it; the new text now replaces the old file only once it is
-// whole on disk.
+std::optional<std::string> ResolveLinks(const std::string& path) {
+  std::string target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer)) return std::nullopt;
+    const std::string link(buffer, static_cast<size_t>(n));
+    target = link[0] == '/' ? link : DirectoryOf(target) + link;
+  }
+  return std::nullopt;  // a loop of links
+}
+
+void RemoveLeftoverTemps(const std::string& path) {
+  const std::optional<std::string> target = ResolveLinks(path);
+  if (!target) return;
+  const std::string dir = DirectoryOf(*target);
+  const std::string prefix = TempPrefix(*target);
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return;
+  const int dirFd = ::dirfd(listing);
+  const uid_t me = ::geteuid();
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix))
+      continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; }))
+      continue;
+    struct stat st;
+    // Only this player's own plain files: never a link, never someone else's file.
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    ::unlinkat(dirFd, name.c_str(), 0);
+  }
+  ::closedir(listing);
+}
+
+// Writing SCORE.txt in place could leave it empty or cut short after a failed save, and the
+// next start would refuse it; the new text replaces the old file only once it is whole on
+// disk.
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A link is written through: its target is replaced and the link stays as the player made it.
+  const std::optional<std::string> target = ResolveLinks(path);
+  if (!target) return false;
+  struct stat old;
+  const bool exists = ::stat(target->c_str(), &old) == 0;
+  if (exists && (!S_ISREG(old.st_mode) || WriteProtected(*target, old))) return false;
+
+  std::string temp;
+  const int fd = CreateTemp(*target, temp);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = true;
+  if (exists) {
+    // The new file keeps the old one's permissions and, when the superuser saves a player's
+    // file, its owner (a file that only root could then replace would be a surprise).
+    if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0)) {
+      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not fatal: the times are saved, only the owner differs.
+      }
+    }
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok) ok = std::rename(temp.c_str(), target->c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
-  SyncParentDirectory(path);
+  SyncDirectory(DirectoryOf(*target));
   return true;
 }
 

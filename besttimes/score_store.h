@@ -1,20 +1,36 @@
 // Reading and replacing a whole small text file, for SCORE.txt.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace qd {
 
+// The largest file ReadTextFile accepts; a valid SCORE.txt is under 1 KB.
+constexpr size_t kMaxTextFileBytes = 64 * 1024;
+
 // Whether anything (a file, a directory, ...) stands at path; a failed test counts as none.
 bool PathExists(const std::string& path);
 
-// The whole contents of the file, or nothing when it cannot be opened, read or closed.
+// The whole contents of the file, or nothing when it cannot be opened, read or closed, or is
+// not a regular file of at most kMaxTextFileBytes. Never blocks (a FIFO is refused at once).
 std::optional<std::string> ReadTextFile(const std::string& path);
 
-// Replaces the file with text, or leaves it as it was: the text goes to path + ".tmp" in the
-// same directory, is flushed to disk and then renamed over path. On any failure the
-// temporary file is removed and false is returned.
+// The path that symbolic links at path lead to (path itself when it is no link); nothing for
+// a loop of links.
+std::optional<std::string> ResolveLinks(const std::string& path);
+
+// Replaces the file with text, or leaves it as it was. A link at path is written through to
+// its target and stays a link. The text goes to a new temporary file with a unique name in the
+// target's directory (created exclusively, never through a link), is flushed to disk and then
+// renamed over the target, keeping the target's permission bits. A target that is not a
+// regular file, or whose write permission bits are all off (also for the superuser), is not
+// replaced. On any failure the temporary file is removed and false is returned.
 bool ReplaceTextFile(const std::string& path, const std::string& text);
+
+// Removes temporary files of ReplaceTextFile for path that a crashed save left behind: only
+// the player's own regular files with exactly that name pattern.
+void RemoveLeftoverTemps(const std::string& path);
 
 }  // namespace qd

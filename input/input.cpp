@@ -40,8 +40,8 @@ bool ShiftHeld(const GameState&, int16_t shift) {
 bool AltHeld(const GameState&, int16_t shift) {
   return (shift & kAltMask) != 0;
 }
-// The old game honoured Alt+K also during the set-up, before the surfaces and sounds that the
-// title screen draws with exist; the game ignores it until the set-up has finished.
+// Alt+K during the set-up would draw the title screen before the surfaces and sounds it uses
+// exist, so the switch is ignored until the set-up has finished.
 bool AltHeldAfterSetUp(const GameState& s, int16_t shift) {
   return s.Scene != kSetUpScene && AltHeld(s, shift);
 }

@@ -46,8 +46,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Seconds since the program started; monotonic, never goes backwards.
-  virtual float Clock() = 0;
+  // Seconds since the program started; monotonic, never goes backwards. A double keeps it
+  // exact to far below a hundredth however long the program runs.
+  virtual double Clock() = 0;
   // Where PumpEvents delivers events; nullptr drops them.
   virtual void SetEventSink(EventSink* sink) = 0;
   // Delivers pending key, mouse and window events to the sink, then returns.

@@ -39,8 +39,9 @@ void ApplyScript(Context& c, const ScriptedInput (&script)[N]) {
   }
 }
 
-// The approach and the pause; returns false when the approach was aborted.
-bool StartDemo(Context& c) {
+// The approach and the pause; returns false when the approach was aborted. rideStart gets the
+// clock at the start of the ride.
+bool StartDemo(Context& c, double& rideStart) {
   GameState& s = c.s;
   s.Busy = kTrue;
   s.AbortRequest = kFalse;
@@ -55,7 +56,7 @@ bool StartDemo(Context& c) {
   c.dd.SetTimeKeeper(kPauseMs);
   c.dd.WaitTimeElapsed();
   c.host.PumpEvents();
-  SetOff(c);
+  rideStart = SetOff(c);
   return true;
 }
 
@@ -142,7 +143,8 @@ void CloseDemo(Context& c, bool returnRunEnded) {
 }  // namespace
 
 void RunDemo(Context& c) {
-  if (!StartDemo(c)) {
+  double rideStart = 0;
+  if (!StartDemo(c, rideStart)) {
     CloseDemo(c, false);
     return;
   }
@@ -150,7 +152,7 @@ void RunDemo(Context& c) {
   }
   bool returnRunEnded = false;
   if (c.s.Outcome == OutcomeRunning) {
-    TakeSplitTime(c);
+    TakeSplitTime(c, rideStart);
     while (ReturnStep(c)) {
     }
     returnRunEnded = true;

@@ -6,7 +6,7 @@
 namespace qd {
 
 namespace {
-constexpr int32_t kGaugeFrames = 9;  // frames 0..8 of the speed gauge picture
+constexpr int32_t kTopGaugeFrame = 7;  // frames 0..7 are the levels; 8 is the ready screen's
 constexpr int32_t kGaugeSize = 80;
 constexpr int32_t kOverlayFrom = 40;  // the rail overlay is drawn from position 41 on
 constexpr int32_t kPatchAfter = 220;  // the rail patch is drawn at 221..249
@@ -50,9 +50,10 @@ void DrawSplitTime(Context& c) {
 
 void DrawSpeedPanel(Context& c) {
   GameState& s = c.s;
-  // The gauge has frames 0..8 only. A level pushed beyond them (speed keys pressed during the
-  // failure scene) shows the nearest frame instead of reading outside the picture.
-  const int32_t frame = std::clamp<int32_t>(s.SpeedLevel, 0, kGaugeFrames - 1);
+  // Speed inputs during the failure scene push the level past 7 (or below 0); the gauge then
+  // shows the nearest level rather than the ready screen's frame 8 or a cell outside the
+  // picture.
+  const int32_t frame = std::clamp<int32_t>(s.SpeedLevel, 0, kTopGaugeFrame);
   c.dd.ddBltFast(0, 140, 20, kGaugeSize, kGaugeSize, s.SurfSPEED, frame * kGaugeSize, 0, true);
   if (s.OverheatCount > 0) {
     if (s.OverheatCount > kMaxOverheatMarks) s.OverheatCount = kMaxOverheatMarks;

@@ -12,12 +12,13 @@ namespace {
 // The round trip is timed when the return run reaches this position.
 constexpr int16_t kTimedReturnPos = 2;
 
-void StartRideRun(Context& c) {
+// Returns the clock at the start.
+double StartRideRun(Context& c) {
   GameState& s = c.s;
   s.Busy = kTrue;
   s.Outcome = OutcomeRunning;
   s.AbortRequest = kFalse;
-  SetOff(c);
+  return SetOff(c);
 }
 
 // One outward step; returns false when the outward run is over.
@@ -52,14 +53,14 @@ bool OutwardStep(Context& c) {
 }
 
 // One return step; returns false when the return run is over.
-bool ReturnStep(Context& c) {
+bool ReturnStep(Context& c, double rideStart) {
   GameState& s = c.s;
   c.host.PumpEvents();
   s.TrackPos -= 1;
   if (s.TrackPos < 0) return false;  // back at the start: the goal
   if (s.TrackPos == kTimedReturnPos) {
     c.host.PumpEvents();
-    s.RideSeconds = c.host.Clock() - s.RideStartTime;
+    s.RideSeconds = SecondsSince(c, rideStart);
     // A title screen drawn inside that pump (Alt+K) has put the ball back before the start;
     // the run ends as it would at the next step, before any track point is read.
     if (s.TrackPos < 0) return false;
@@ -101,12 +102,12 @@ void CloseRide(Context& c) {
 }  // namespace
 
 void RunRide(Context& c) {
-  StartRideRun(c);
+  const double rideStart = StartRideRun(c);
   while (OutwardStep(c)) {
   }
   if (c.s.Outcome == OutcomeRunning) {
-    TakeSplitTime(c);
-    while (ReturnStep(c)) {
+    TakeSplitTime(c, rideStart);
+    while (ReturnStep(c, rideStart)) {
     }
   }
   CloseRide(c);

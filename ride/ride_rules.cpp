@@ -43,7 +43,7 @@ void SlowDown(Context& c) {
   c.s.SpeedLevel -= 1;
 }
 
-void SetOff(Context& c) {
+double SetOff(Context& c) {
   GameState& s = c.s;
   c.ds.dsPlay(s.SndCue);
   c.ds.dsPlayLooping(s.SndRideLoop);
@@ -51,7 +51,13 @@ void SetOff(Context& c) {
   s.TrackPos = 1;
   s.SpeedLevel = 1;
   s.StepInterval = s.StartInterval;
-  s.RideStartTime = c.host.Clock();
+  const double start = c.host.Clock();
+  s.RideStartTime = static_cast<float>(start);
+  return start;
+}
+
+float SecondsSince(Context& c, double start) {
+  return static_cast<float>(c.host.Clock() - start);
 }
 
 bool PastTheLift(const GameState& s) {
@@ -107,9 +113,9 @@ bool EndedByAbort(Context& c) {
   return true;
 }
 
-void TakeSplitTime(Context& c) {
+void TakeSplitTime(Context& c, double rideStart) {
   GameState& s = c.s;
-  s.RideSeconds = c.host.Clock() - s.RideStartTime;
+  s.RideSeconds = SecondsSince(c, rideStart);
   TimeRecord& split = s.BestTimes[0];
   split.Total = HundredthsFromSeconds(s.RideSeconds);
   SplitDigits(split, split.Total);

@@ -9,7 +9,11 @@
 namespace qd {
 
 // The cue and the ride loop start; the ball sets off from position 1 at level 1, timed.
-void SetOff(Context& c);
+// Returns the clock at the start, which the ride keeps to measure its times.
+double SetOff(Context& c);
+// Seconds from the start reading to now. Kept in double until the difference: a float of the
+// clock itself is coarser than a hundredth after a day and a half of running.
+float SecondsSince(Context& c, double start);
 // Past the last outward position: the ball has gone off the top of the lift.
 bool PastTheLift(const GameState& s);
 // A track point's event: +1 speeds up, -1 slows down, anything else does nothing.
@@ -33,6 +37,6 @@ void CapLevel(GameState& s);
 // Esc held or an abort asked for by the Esc box ends the run as Aborted; returns whether it did.
 bool EndedByAbort(Context& c);
 // At rest in the stop zone: the outward time becomes the split time on view for the return.
-void TakeSplitTime(Context& c);
+void TakeSplitTime(Context& c, double rideStart);
 
 }  // namespace qd

@@ -50,8 +50,10 @@ void ShowGoal(Context& c) {
   if (s.NewRank > 0) DrawRankBoard(c);
   DrawGoalScreen(c);
   c.dd.ddFlip();
-  c.host.PumpEvents();
+  // Saved once the goal screen is on view but before the pump: a close request handled in
+  // the pump ends the program, and the ranked time would be lost.
   if (s.NewRank > 0) SaveBestTimes(c);
+  c.host.PumpEvents();
   ResetFlowFlags(s);
 }
 

@@ -7,7 +7,7 @@ namespace qd {
 
 bool TitleCueDelayPassed(Context& c) {
   // The clock is monotonic, so the difference is never negative across midnight.
-  const float elapsed = c.host.Clock() - c.s.OpeningStartTime;
+  const double elapsed = c.host.Clock() - c.s.OpeningStartTime;
   return elapsed > kTitleCueDelay;
 }
 

@@ -1,7 +1,10 @@
 // The main form's load event: start-up state, track tables, the best-times file.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "besttimes/best_times.h"
+#include "besttimes/score_store.h"
 #include "shell/shell.h"
 #include "track/track.h"
 
@@ -10,19 +13,42 @@ namespace qd {
 namespace {
 
 constexpr char kPathSeparator = '/';
+constexpr const char* kScoreFile = "SCORE.txt";
 
 std::string WithSeparator(std::string dir) {
   if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
   return dir;
 }
 
+// Whether new files can be made in dir. A folder with every write bit off counts as read-only
+// also for the superuser, whom the system would let write there.
+bool TakesSaves(const std::string& dir) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Where the best times are saved (the directory of ScorePath) and where this start reads them.
+struct ScorePlace {
+  std::string appDir;
+  std::string source;
+};
+
 // The program's directory, or the per-user data directory when the program's directory
-// cannot be written (an installed copy): the best times must stay savable.
-std::string ChooseAppDir(Host& host) {
+// cannot be written (an installed copy): the best times must stay savable. An installed copy
+// that carries its own SCORE.txt has those times read until the player's folder holds a saved
+// file, rather than replaced by a fresh default ranking.
+ScorePlace ChooseScorePlace(Host& host) {
   const std::string programDir = WithSeparator(host.ProgramDirectory());
-  if (access(programDir.c_str(), W_OK) == 0) return programDir;
-  const std::string userDir = host.UserDataDirectory();
-  return userDir.empty() ? programDir : WithSeparator(userDir);
+  const std::string programScore = programDir + kScoreFile;
+  if (TakesSaves(programDir)) return {programDir, programScore};
+  const std::string userData = host.UserDataDirectory();
+  if (userData.empty()) return {programDir, programScore};
+  const std::string userDir = WithSeparator(userData);
+  const std::string userScore = userDir + kScoreFile;
+  if (!PathExists(userScore) && PathExists(programScore)) return {userDir, programScore};
+  return {userDir, userScore};
 }
 
 }  // namespace
@@ -33,9 +59,10 @@ void Form_Load(Context& c) {
   s.AbortRequest = kFalse;
   BuildTrack(s);
   BuildApproach(s);
-  s.AppDir = ChooseAppDir(c.host);
-  s.ScorePath = s.AppDir + "SCORE.txt";
-  LoadBestTimes(c);
+  const ScorePlace place = ChooseScorePlace(c.host);
+  s.AppDir = place.appDir;
+  s.ScorePath = s.AppDir + kScoreFile;
+  LoadBestTimesFrom(c, place.source);
   s.TitleCuePending = kTrue;
 }
 

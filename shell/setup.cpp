@@ -86,7 +86,7 @@ std::unique_ptr<PictureForm> TimedPictureLoad(Context& c, MainForm& form) {
   c.s.LoadStartSecond = RoundToWhole(c.host.Clock());
   auto pictures = LoadPictureForm();
   c.host.PumpEvents();
-  form.LoadSeconds = RoundToWhole(static_cast<double>(c.host.Clock()) - c.s.LoadStartSecond);
+  form.LoadSeconds = RoundToWhole(c.host.Clock() - c.s.LoadStartSecond);
   return pictures;
 }
 
@@ -124,7 +124,7 @@ void Form_Activate(Context& c, MainForm& form) {
     c.host.WarningBox(kWarnSoundTrouble, kGameCaption);
     Form_QueryUnload(c);
   }
-  s.OpeningStartTime = c.host.Clock();
+  s.OpeningStartTime = static_cast<float>(c.host.Clock());
   c.ds.dsPlay(s.SndOpening);
 
   std::unique_ptr<PictureForm> pictures = TimedPictureLoad(c, form);

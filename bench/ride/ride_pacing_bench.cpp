@@ -40,7 +40,7 @@ class PacedPlatform : public FakePlatform {
     }
     periodStartNs_ = now;  // the next period starts where this wait ended
   }
-  float Clock() override { return static_cast<float>((MonotonicNs() - originNs_) / 1e9); }
+  double Clock() override { return static_cast<double>(MonotonicNs() - originNs_) / 1e9; }
 
   bool measuring = false;
   int steps = 0;

@@ -2,7 +2,7 @@
 #include "platform/sdl/instance_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,15 +10,53 @@
 
 namespace qd {
 
+namespace {
+
+constexpr const char* kAppFolder = "quillamar-dervosk";
+
+std::string EnvDir(const char* name) {
+  const char* value = std::getenv(name);
+  // Relative values are invalid for the XDG folders and are ignored.
+  if (!value || value[0] != '/') return "";
+  return value;
+}
+
+// Makes dir with mode 0700 when it is missing; the caller checks what stands there after.
+void MakeFolder(const std::string& dir) {
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+}
+
+}  // namespace
+
+bool PrivateFolder(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) close(fd_);
 }
 
 bool InstanceLock::TryAcquire(const std::string& path) {
   if (fd_ >= 0) return true;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (path.empty()) return true;
+  // Never through a link, and only a plain file of this player's: another user cannot
+  // redirect the lock or hold it for them.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    return true;
+  }
+  // A record lock belongs to this process alone: a child made by fork (the warning box of
+  // the window system is shown from one) does not inherit it, so an orphaned box left by a
+  // killed game never blocks later starts, as a lock shared with the child would.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_SETLK, &lock) != 0) {
     close(fd);
     return false;
   }
@@ -27,9 +65,23 @@ bool InstanceLock::TryAcquire(const std::string& path) {
 }
 
 std::string InstanceLock::DefaultPath() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return std::string(runtime) + "/quillamar-dervosk.lock";
-  return "/tmp/quillamar-dervosk-" + std::to_string(getuid()) + ".lock";
+  const std::string runtime = EnvDir("XDG_RUNTIME_DIR");
+  if (!runtime.empty() && PrivateFolder(runtime)) {
+    return runtime + "/" + kAppFolder + ".lock";
+  }
+  // No private runtime folder: one of the player's own in the cache, never a fixed name in a
+  // shared folder such as /tmp that another user could make first.
+  std::string cache = EnvDir("XDG_CACHE_HOME");
+  if (cache.empty()) {
+    const std::string home = EnvDir("HOME");
+    if (home.empty()) return "";
+    cache = home + "/.cache";
+  }
+  MakeFolder(cache);
+  const std::string dir = cache + "/" + kAppFolder;
+  MakeFolder(dir);
+  if (!PrivateFolder(dir)) return "";
+  return dir + "/instance.lock";
 }
 
 }  // namespace qd

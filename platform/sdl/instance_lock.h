@@ -5,7 +5,8 @@
 
 namespace qd {
 
-// The lock goes with the process: a copy that crashed never blocks the next start.
+// The lock goes with the process: a copy that crashed never blocks the next start, and a
+// child process (the window system's warning box runs in one) never holds it.
 class InstanceLock {
  public:
   InstanceLock() = default;
@@ -14,15 +15,23 @@ class InstanceLock {
   ~InstanceLock();
 
   // Takes the lock on the file at path (made when missing); false when another process holds
-  // it. A file that cannot be opened counts as no other copy.
+  // it. A file that cannot be used (missing folder, a link, someone else's file) counts as no
+  // other copy: nobody can keep the player from playing by planting one.
   bool TryAcquire(const std::string& path);
   bool Held() const { return fd_ >= 0; }
 
-  // $XDG_RUNTIME_DIR/quillamar-dervosk.lock, else one in /tmp named with the user's id.
+  // $XDG_RUNTIME_DIR/quillamar-dervosk.lock when that folder is the player's own and private;
+  // else instance.lock in a private folder of the player's cache ($XDG_CACHE_HOME or
+  // ~/.cache, then quillamar-dervosk/), made with mode 0700 when missing. "" when there is no
+  // such place.
   static std::string DefaultPath();
 
  private:
   int fd_ = -1;
 };
+
+// Whether path is a folder (not a link) owned by the effective user that nobody else may
+// enter or change.
+bool PrivateFolder(const std::string& path);
 
 }  // namespace qd

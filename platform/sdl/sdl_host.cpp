@@ -1,5 +1,6 @@
 // The SDL platform's host services: clock, warning box, cursor, keys, instance, folders.
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/warning_signals.h"
 
 #include <cstdio>
 
@@ -18,11 +19,13 @@ std::string TakeSdlString(char* text) {
 
 }  // namespace
 
-float SdlPlatform::Clock() {
-  return static_cast<float>(static_cast<double>(MonotonicNs() - kProgramStartNs) * 1e-9);
+double SdlPlatform::Clock() {
+  return static_cast<double>(MonotonicNs() - kProgramStartNs) * 1e-9;
 }
 
 void SdlPlatform::WarningBox(const std::string& text, const std::string& caption) {
+  // SIGTERM or SIGINT while the box is up end the program at once, box and all.
+  const EndOnSignalDuringWarning endOnSignal;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
                                window_.Handle()) != 0) {
     // No display to show it on: the player still learns why.

@@ -68,7 +68,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void dsSetVolume(int32_t sound, int32_t volume) override { sound_.dsSetVolume(sound, volume); }
 
   // ---- Host ----
-  float Clock() override;
+  double Clock() override;
   void SetEventSink(EventSink* sink) override { sink_ = sink; }
   void PumpEvents() override;
   void WaitForEvent() override;

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -55,7 +60,19 @@ class BestTimesFileTest : public ::testing::Test {
     return -1;
   }
   std::string Warning(const char* text) const { return std::string(kGameCaption) + "|" + text; }
-  bool TempLeft() const { return fs::exists(s_->ScorePath + ".tmp"); }
+  // Whether anything but SCORE.txt (and what the test put there) is in the folder.
+  bool TempLeft() const {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "SCORE.txt" && name.rfind("keep", 0) != 0) return true;
+    }
+    return false;
+  }
+  mode_t Mode(const std::string& path) const {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+  }
   void SetSample() {
     s_->SpeedClass = 5;
     for (int i = 1; i <= 5; ++i) {
@@ -70,6 +87,13 @@ class BestTimesFileTest : public ::testing::Test {
   testing::FakePlatform fake_;
   Context c_ = fake_.Bind(*s_);
 };
+
+std::string ReadFileBytesAt(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 const char kSampleText[] =
     "5\r\n1007,0,1,0,0,7\r\n2007,0,2,0,0,7\r\n3007,0,3,0,0,7\r\n4007,0,4,0,0,7\r\n"
@@ -215,13 +239,22 @@ TEST_F(BestTimesFileTest, FailedSaveIsSilentAndKeepsMemory) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
-TEST_F(BestTimesFileTest, SaveThatCannotMakeItsTempFileLeavesTheOldFileWhole) {
+TEST_F(BestTimesFileTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
   Write(kValid);
-  fs::create_directory(s_->ScorePath + ".tmp");  // the temporary file cannot be opened
+  const std::string victim = (dir_ / "keep-victim").string();
+  std::ofstream(victim, std::ios::binary) << "victim";
+  fs::create_symlink(victim, s_->ScorePath + ".tmp");  // the name an earlier build used
+  for (const char* name : {".SCORE.txt.aaaaaa", ".SCORE.txt.zzzzzz"}) {
+    fs::create_symlink(victim, dir_ / name);
+  }
   SetSample();
   SaveBestTimes(c_);
-  EXPECT_EQ(Read(), kValid);
-  EXPECT_TRUE(fs::is_directory(s_->ScorePath + ".tmp"));
+  EXPECT_EQ(Read(), kSampleText);
+  EXPECT_EQ(ReadFileBytesAt(victim), "victim");
+  EXPECT_TRUE(fs::is_symlink(s_->ScorePath + ".tmp"));
+  LoadBestTimes(c_);  // leftovers are cleared at the start, but never a link
+  EXPECT_TRUE(fs::is_symlink(dir_ / ".SCORE.txt.aaaaaa"));
+  EXPECT_EQ(ReadFileBytesAt(victim), "victim");
 }
 
 TEST_F(BestTimesFileTest, SaveThatCannotRenameRemovesItsTempFile) {
@@ -233,13 +266,110 @@ TEST_F(BestTimesFileTest, SaveThatCannotRenameRemovesItsTempFile) {
   EXPECT_FALSE(TempLeft());
 }
 
-TEST_F(BestTimesFileTest, SaveReplacesAStaleTempFile) {
+TEST_F(BestTimesFileTest, ATempFileLeftByACrashDoesNotDisturbTheNextStart) {
   Write(kValid);
-  std::ofstream(s_->ScorePath + ".tmp", std::ios::binary) << "stale text that is longer\r\n";
+  const std::string leftover = (dir_ / ".SCORE.txt.Q7xk2p").string();
+  std::ofstream(leftover, std::ios::binary) << "4\r\n4523,0,4";  // cut off mid-save
+  std::ofstream((dir_ / "keep.SCORE.txt.Q7xk2p").string()) << "not ours";
+  std::ofstream((dir_ / ".SCORE.txt.longer-name").string()) << "not ours";
+  EXPECT_EQ(EndCode([&] { LoadBestTimes(c_); }), -1);
+  EXPECT_TRUE(fake_.warnings.empty());
+  EXPECT_EQ(s_->BestTimes[1].Total, 4523);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(dir_ / "keep.SCORE.txt.Q7xk2p"));
+  EXPECT_TRUE(fs::exists(dir_ / ".SCORE.txt.longer-name"));
+  fs::remove(dir_ / ".SCORE.txt.longer-name");
   SetSample();
   SaveBestTimes(c_);
   EXPECT_EQ(Read(), kSampleText);
   EXPECT_FALSE(TempLeft());
+}
+
+// Players keep their times on a synced folder through a link: the save goes to the link's
+// target, and the link stays a link.
+TEST_F(BestTimesFileTest, SaveWritesThroughALinkAndKeepsIt) {
+  fs::create_directory(dir_ / "keep-synced");
+  const std::string target = (dir_ / "keep-synced" / "times.txt").string();
+  std::ofstream(target, std::ios::binary) << kValid;
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  fs::create_symlink("keep-synced/times.txt", s_->ScorePath);  // relative, as ln -s makes it
+  LoadBestTimes(c_);
+  EXPECT_EQ(s_->BestTimes[1].Total, 4523);
+  SetSample();
+  SaveBestTimes(c_);
+  EXPECT_TRUE(fs::is_symlink(s_->ScorePath));
+  EXPECT_EQ(ReadFileBytesAt(target), kSampleText);
+  EXPECT_EQ(Mode(target) & 07777, 0640u);  // the permission bits stay as they were
+  EXPECT_FALSE(TempLeft());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "keep-synced"), fs::directory_iterator()),
+            1);
+}
+
+TEST_F(BestTimesFileTest, ALinkToAMissingFileIsCreatedThroughTheLink) {
+  fs::create_directory(dir_ / "keep-synced");
+  const std::string target = (dir_ / "keep-synced" / "times.txt").string();
+  fs::create_symlink(target, s_->ScorePath);
+  LoadBestTimes(c_);
+  EXPECT_TRUE(fs::is_symlink(s_->ScorePath));
+  EXPECT_EQ(ReadFileBytesAt(target), kDefaults);
+}
+
+// A write-protected SCORE.txt is not replaced, also when the game runs as the superuser: the
+// save fails as any failed save does, silently, with memory keeping the new values.
+TEST_F(BestTimesFileTest, AWriteProtectedFileIsNotReplaced) {
+  for (mode_t mode : {0444, 0400, 0000}) {
+    fs::remove(s_->ScorePath);
+    Write(kValid);
+    ASSERT_EQ(::chmod(s_->ScorePath.c_str(), mode), 0);
+    SetSample();
+    EXPECT_EQ(EndCode([&] { SaveBestTimes(c_); }), -1);
+    EXPECT_TRUE(fake_.warnings.empty());
+    EXPECT_EQ(s_->BestTimes[3].Total, 3007);
+    ASSERT_EQ(::chmod(s_->ScorePath.c_str(), 0644), 0);
+    EXPECT_EQ(Read(), kValid) << std::oct << mode;
+    EXPECT_FALSE(TempLeft());
+  }
+}
+
+// SCORE.txt that is not a small regular file gets the read warning at once, without waiting
+// for a writer or reading without end.
+TEST_F(BestTimesFileTest, OddFilesGiveTheReadWarningAtOnce) {
+  struct Odd {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Odd kOdd[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"link_to_dev_zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"over_64_KiB",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary) << kValid << std::string(64 * 1024, ' ');
+       }},
+      {"sparse_4_GiB",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary) << kValid;
+         fs::resize_file(p, std::uintmax_t{4} << 30);
+       }},
+  };
+  for (const Odd& odd : kOdd) {
+    fs::remove(s_->ScorePath);
+    odd.make(s_->ScorePath);
+    fake_.warnings.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(EndCode([&] { LoadBestTimes(c_); }), 1) << odd.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << odd.name;
+    ASSERT_EQ(fake_.warnings.size(), 1u) << odd.name;
+    EXPECT_EQ(fake_.warnings[0], Warning(kWarnScoreRead)) << odd.name;
+  }
+  fs::remove(s_->ScorePath);
+}
+
+TEST_F(BestTimesFileTest, AFileWithAByteOrderMarkAndNotesLoads) {
+  Write("\xEF\xBB\xBF" + kValid.substr(0, kValid.size() - 2) + "\tmy best week\r\n");
+  EXPECT_EQ(EndCode([&] { LoadBestTimes(c_); }), -1);
+  EXPECT_TRUE(fake_.warnings.empty());
+  EXPECT_EQ(s_->SpeedClass, 4);
+  EXPECT_EQ(s_->BestTimes[5].Total, 18000);
 }
 
 TEST_F(BestTimesFileTest, SavedFileLoadsBackTheSameState) {
@@ -287,9 +417,20 @@ TEST_F(BestTimesFileTest, ReplaceTextFileReportsSuccessAndFailure) {
   EXPECT_TRUE(ReplaceTextFile(s_->ScorePath, ""));
   EXPECT_EQ(Read(), "");
   EXPECT_FALSE(ReplaceTextFile((dir_ / "none" / "x").string(), "two"));
-  fs::create_directory(dir_ / "d");
-  EXPECT_FALSE(ReplaceTextFile((dir_ / "d").string(), "two"));
-  EXPECT_FALSE(fs::exists(dir_ / "d.tmp"));
+  fs::create_directory(dir_ / "keep-d");
+  EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-d").string(), "two"));
+  EXPECT_FALSE(TempLeft());
+}
+
+TEST_F(BestTimesFileTest, ResolveLinksFollowsChainsAndStopsAtLoops) {
+  fs::create_symlink("b", dir_ / "a");
+  fs::create_symlink(dir_ / "c", dir_ / "b");
+  EXPECT_EQ(ResolveLinks((dir_ / "a").string()), (dir_ / "c").string());
+  EXPECT_EQ(ResolveLinks((dir_ / "plain").string()), (dir_ / "plain").string());
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  EXPECT_FALSE(ResolveLinks((dir_ / "loop1").string()).has_value());
+  EXPECT_FALSE(ReplaceTextFile((dir_ / "loop1").string(), "x"));
 }
 
 }  // namespace

@@ -90,7 +90,17 @@ const ParseCase kParseCases[] = {
      "3\r\n4523.5,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n12345,2,0,3,4,5\r\n"
      "18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n",
      false},
-    {"trailingTextInLastField", Join("\r\n", " x\r\n"), false},
+    // Whatever separates it, text after the 31st value is ignored.
+    {"textAfterLastValue", Join("\r\n", " x\r\n"), true},
+    {"tabAndNotesAfterLastValue", Join("\r\n", "\tnotes, 7 more\r\n"), true},
+    {"textAfterLastValueNoLineEnd", Join("\r\n", " x"), true},
+    {"lastValueRunsIntoText", Join("\r\n", "x\r\n"), false},
+    {"lastValueFraction", Join("\r\n", ".5\r\n"), false},
+    // A file saved by an editor that marks UTF-8.
+    {"byteOrderMark", "\xEF\xBB\xBF" + kSixLines, true},
+    {"byteOrderMarkAlone", "\xEF\xBB\xBF", false},
+    {"byteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF" + kSixLines, false},
+    {"byteOrderMarkNotAtTheStart", "3\r\n\xEF\xBB\xBF" + kSixLines.substr(3), false},
     {"spaceInsideValue",
      "3\r\n45 23,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n12345,2,0,3,4,5\r\n"
      "18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n",

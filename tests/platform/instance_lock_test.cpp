@@ -2,11 +2,15 @@
 // ends, however it ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/sdl/instance_lock.h"
@@ -89,15 +93,145 @@ TEST(InstanceLock, AnUnusableFolderBlocksNobody) {
   EXPECT_FALSE(lock.Held());
 }
 
-TEST(InstanceLock, DefaultPathFollowsTheRuntimeFolder) {
-  const char* old = std::getenv("XDG_RUNTIME_DIR");
-  const std::string saved = old ? old : "";
-  setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
-  EXPECT_EQ(InstanceLock::DefaultPath(), "/run/user/4242/quillamar-dervosk.lock");
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(InstanceLock::DefaultPath(),
-            "/tmp/quillamar-dervosk-" + std::to_string(getuid()) + ".lock");
-  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+std::string MakeTempFolder() {
+  std::string pattern = ::testing::TempDir() + "qd-lockdir-XXXXXX";
+  if (!mkdtemp(pattern.data())) return "";
+  return pattern;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mode;
+}
+
+TEST(InstanceLock, DefaultPathIsInThePlayersOwnPrivateFolder) {
+  const std::string runtime = MakeTempFolder();  // mkdtemp makes it 0700
+  const std::string home = MakeTempFolder();
+  ASSERT_FALSE(runtime.empty());
+  ASSERT_FALSE(home.empty());
+  ScopedEnv cacheHome("XDG_CACHE_HOME", nullptr);
+  ScopedEnv homeDir("HOME", home.c_str());
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+    EXPECT_EQ(InstanceLock::DefaultPath(), runtime + "/quillamar-dervosk.lock");
+  }
+  const std::string cached = home + "/.cache/quillamar-dervosk";
+  {
+    // A runtime folder that others can enter is not used; nor is a missing one.
+    ASSERT_EQ(chmod(runtime.c_str(), 0755), 0);
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+    EXPECT_EQ(InstanceLock::DefaultPath(), cached + "/instance.lock");
+  }
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(InstanceLock::DefaultPath(), cached + "/instance.lock");
+    EXPECT_EQ(ModeOf(cached) & 0777, 0700u);
+    EXPECT_TRUE(PrivateFolder(cached));
+  }
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv cache("XDG_CACHE_HOME", (home + "/xdg-cache").c_str());
+    EXPECT_EQ(InstanceLock::DefaultPath(), home + "/xdg-cache/quillamar-dervosk/instance.lock");
+    // A folder made first by someone else (only the superuser can make one here), or a link
+    // there, is refused.
+    const std::string theirs = home + "/xdg-cache/quillamar-dervosk";
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
+      EXPECT_EQ(InstanceLock::DefaultPath(), "");
+    }
+    ASSERT_EQ(rmdir(theirs.c_str()), 0);
+    ASSERT_EQ(symlink(runtime.c_str(), theirs.c_str()), 0);
+    EXPECT_EQ(InstanceLock::DefaultPath(), "");
+  }
+  std::filesystem::remove_all(runtime);
+  std::filesystem::remove_all(home);
+}
+
+TEST(InstanceLock, NeverFollowsALinkNorUsesSomeoneElsesFile) {
+  const std::string dir = MakeTempFolder();
+  ASSERT_FALSE(dir.empty());
+  const std::string target = dir + "/elsewhere";
+  ASSERT_EQ(symlink(target.c_str(), (dir + "/linked.lock").c_str()), 0);
+  InstanceLock linked;
+  EXPECT_TRUE(linked.TryAcquire(dir + "/linked.lock"));  // no other copy, but no lock either
+  EXPECT_FALSE(linked.Held());
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  if (geteuid() == 0) {  // only the superuser can give a file to someone else
+    const std::string theirs = dir + "/theirs.lock";
+    close(open(theirs.c_str(), O_CREAT | O_WRONLY, 0666));
+    ASSERT_EQ(chown(theirs.c_str(), 12345, 12345), 0);
+    InstanceLock other;
+    EXPECT_TRUE(other.TryAcquire(theirs));
+    EXPECT_FALSE(other.Held());
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A game killed while its warning box is up leaves the box's process behind (the window
+// system shows the box from a forked child). That orphan must not hold the lock.
+TEST(InstanceLock, AChildOfTheHolderDoesNotKeepTheLockAfterTheHolderDies) {
+  const std::string path = TempLockPath();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(fds[0]);
+    InstanceLock lock;
+    if (!lock.TryAcquire(path) || !lock.Held()) _exit(2);
+    const pid_t box = fork();  // the warning box's process
+    if (box == 0) {
+      pause();
+      _exit(0);
+    }
+    if (write(fds[1], &box, sizeof box) != static_cast<ssize_t>(sizeof box)) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(fds[1]);
+  pid_t box = -1;
+  ASSERT_EQ(read(fds[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  close(fds[0]);
+  {
+    InstanceLock second;
+    EXPECT_FALSE(second.TryAcquire(path)) << "the first copy runs";
+  }
+  EndProcess(holder, SIGKILL);
+  ASSERT_EQ(kill(box, 0), 0) << "the orphaned box is still there";
+  InstanceLock next;
+  EXPECT_TRUE(next.TryAcquire(path));
+  EXPECT_TRUE(next.Held()) << "the next start runs although the orphan lives";
+  kill(box, SIGKILL);  // an orphan is reaped by init, not by this test
+  std::remove(path.c_str());
 }
 
 }  // namespace

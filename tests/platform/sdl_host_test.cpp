@@ -148,7 +148,7 @@ TEST_F(SdlHostTest, WaitForEventLeavesTheEventForThePump) {
   platform->WaitForEvent();
   platform->PumpEvents();
   EXPECT_EQ(sink.log, (std::vector<std::string>{"key 32 0"}));
-  const float before = platform->Clock();
+  const double before = platform->Clock();
   platform->WaitForEvent();  // nothing queued: returns after a short while
   EXPECT_GE(platform->Clock(), before);
 }
@@ -161,10 +161,10 @@ TEST_F(SdlHostTest, EscTestDoesNotSwallowEvents) {
 }
 
 TEST_F(SdlHostTest, ClockNeverGoesBackwards) {
-  float last = platform->Clock();
-  EXPECT_GE(last, 0.0f);
+  double last = platform->Clock();
+  EXPECT_GE(last, 0.0);
   for (int i = 0; i < 10000; ++i) {
-    const float now = platform->Clock();
+    const double now = platform->Clock();
     ASSERT_GE(now, last);
     last = now;
   }

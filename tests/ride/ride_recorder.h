@@ -79,7 +79,8 @@ class RideRecorder {
   int16_t closingPos = -1;
   // The clock and the ride's start time at the extra pump of return position 2.
   bool timedPumpSeen = false;
-  float clockAtTimedPump = 0;
+  double clockAtTimedPump = 0;
+  double clockAtTurn = 0;  // the first return pump: the split time was just taken
   // Script lines that never found their moment.
   size_t Unused() const { return script_.size(); }
 
@@ -116,7 +117,10 @@ class RideRecorder {
       Feed(run_, g_.s.TrackPos, When::TimedPump);
       return;
     }
-    if (lastWasTop_) run_ = Leg::Return;
+    if (lastWasTop_) {
+      run_ = Leg::Return;
+      clockAtTurn = g_.fake.Clock();
+    }
     lastWasTop_ = true;
     const int16_t arriving = g_.s.TrackPos + (run_ == Leg::Out ? 1 : -1);
     Feed(run_, arriving, When::BeforeStep);

@@ -215,6 +215,7 @@ class RideReplay : public ::testing::TestWithParam<std::tuple<RideCase, bool>> {
     }
     rec = std::make_unique<RideRecorder>(g, script);
     startCalls = g.fake.calls.size();
+    rideStartClock = g.fake.Clock();  // the clock moves only in waits: the ride starts now
     if (keys) {
       Form_KeyDown(g.c, kKeySpace, 0);
     } else {
@@ -238,6 +239,7 @@ class RideReplay : public ::testing::TestWithParam<std::tuple<RideCase, bool>> {
   TitleGame g{1};
   std::unique_ptr<RideRecorder> rec;
   size_t startCalls = 0;
+  double rideStartClock = 0;
 };
 
 TEST_P(RideReplay, EndsAtItsExitWithItsClosingScene) {
@@ -311,7 +313,7 @@ TEST_F(RideTimes, GoalRanksTheTimeTakenAtReturnPosition2) {
   ASSERT_TRUE(rec->timedPumpSeen);
   const GameState& s = g.s;
   const int expected =
-      static_cast<int>(std::nearbyint((rec->clockAtTimedPump - s.RideStartTime) * 100.0f));
+      static_cast<int>(std::nearbyint((rec->clockAtTimedPump - rideStartClock) * 100.0));
 
   // The clock moved only by the step periods drawn before position 2.
   double steppedMs = 0;
@@ -332,6 +334,23 @@ TEST_F(RideTimes, GoalRanksTheTimeTakenAtReturnPosition2) {
   std::string file = "1\r\n" + row + "\r\n";
   for (int r = 0; r < 4; ++r) file += "18000,0,0,0,0,0\r\n";
   EXPECT_EQ(ReadWhole(g.ScorePath()), file);
+}
+
+// A game left running for ten days times a ride to the hundredth, as a fresh one does: each
+// time is the measured duration rounded to the nearest hundredth.
+TEST_F(RideTimes, TimesStayExactAfterTenDaysOfRunning) {
+  constexpr double kTenDaysMs = 10 * 24 * 3600 * 1000.0;
+  g.fake.Advance(kTenDaysMs);
+  Play(Named("Goal"), false);
+  ASSERT_TRUE(rec->timedPumpSeen);
+  ASSERT_GT(rideStartClock, 864000.0);
+  const GameState& s = g.s;
+  const double splitHundredths = (rec->clockAtTurn - rideStartClock) * 100.0;
+  const double goalHundredths = (rec->clockAtTimedPump - rideStartClock) * 100.0;
+  EXPECT_GT(goalHundredths, splitHundredths + 100);  // the return run took its time
+  EXPECT_NEAR(s.BestTimes[0].Total, splitHundredths, 0.5 + 1e-6);
+  EXPECT_NEAR(s.FinalHundredths, goalHundredths, 0.5 + 1e-6);
+  EXPECT_NEAR(s.RideSeconds * 100.0, goalHundredths, 1e-3);
 }
 
 // The split time is the outward run: every outward frame's period plus the resting step.

@@ -144,11 +144,26 @@ TEST_F(Failure, GaugeFollowsSpeedKeysPressedDuringTheZoom) {
     if (++pumps >= 2) s.SpeedLevel += 1;  // a speed-up in every later pump
   };
   RunFailure(w.c);
-  EXPECT_TRUE(w.Called(CallText("ddBltFast", {0, 140, 20, 80, 80, s.SurfSPEED, 640, 0, 1})));
-  for (const auto& call : w.fake.CallsStartingWith(CallText("ddBltFast", {0, 140, 20, 80, 80}))) {
+  const auto gauges = w.fake.CallsStartingWith(CallText("ddBltFast", {0, 140, 20, 80, 80}));
+  ASSERT_EQ(gauges.size(), 9u);
+  EXPECT_EQ(gauges.back(), CallText("ddBltFast", {0, 140, 20, 80, 80, s.SurfSPEED, 560, 0, 1}));
+  EXPECT_GT(s.SpeedLevel, 8);  // the level went on rising; the gauge stays at 7
+  for (const auto& call : gauges) {
     const long srcX = std::stol(call.substr(call.rfind(' ', call.size() - 5)));
-    EXPECT_LE(srcX, 640) << call;  // never beyond the picture
+    EXPECT_LE(srcX, 560) << call;  // never the ready screen's frame 8, never beyond
   }
+}
+
+TEST_F(Failure, GaugeShowsZeroForSlowDownsPressedDuringTheZoom) {
+  int pumps = 0;
+  w.fake.onPump = [&] {
+    if (++pumps >= 2) s.SpeedLevel -= 1;  // a slow-down in every later pump
+  };
+  RunFailure(w.c);
+  const auto gauges = w.fake.CallsStartingWith(CallText("ddBltFast", {0, 140, 20, 80, 80}));
+  ASSERT_EQ(gauges.size(), 9u);
+  EXPECT_LT(s.SpeedLevel, 0);
+  EXPECT_EQ(gauges.back(), CallText("ddBltFast", {0, 140, 20, 80, 80, s.SurfSPEED, 0, 0, 1}));
 }
 
 TEST_F(Failure, KeyboardHintsZoomWithTheTitleAndLeaveTheBackgroundAfterwards) {

@@ -126,7 +126,7 @@ void PrintTo(const GaugeCase& c, std::ostream* os) {
 
 class GaugeFrames : public RideFrame, public ::testing::WithParamInterface<GaugeCase> {};
 
-TEST_P(GaugeFrames, ShowTheLevelsFrameAndTheNearestFrameOutsideThePicture) {
+TEST_P(GaugeFrames, ShowTheLevelsFrameAndTheNearestLevelOutside0To7) {
   s.SpeedLevel = GetParam().level;
   DrawSpeedPanel(w.c);
   EXPECT_EQ(w.fake.calls.at(0),
@@ -137,8 +137,10 @@ TEST_P(GaugeFrames, ShowTheLevelsFrameAndTheNearestFrameOutsideThePicture) {
 INSTANTIATE_TEST_SUITE_P(Levels, GaugeFrames,
                          ::testing::Values(GaugeCase{"zero", 0, 0}, GaugeCase{"three", 3, 240},
                                            GaugeCase{"seven", 7, 560},
-                                           GaugeCase{"cyan_zero", 8, 640},
-                                           GaugeCase{"above_picture", 11, 640},
+                                           // frame 8 is the ready screen's cyan "0" alone
+                                           GaugeCase{"eight_shows_seven", 8, 560},
+                                           GaugeCase{"above_picture", 11, 560},
+                                           GaugeCase{"minus_one", -1, 0},
                                            GaugeCase{"below_picture", -2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -50,8 +50,12 @@ TEST_P(Goal, RanksShowsAndSavesOnlyWhenRanked) {
   s.Scene = 2;
   s.RideSeconds = k.rideSeconds;
   s.BestTimes[0] = TimeRecord{2100, 0, 2, 1, 0, 0};  // the split time of the ride
-  bool fileAtFlip = true;
-  w.fake.onPump = [&] { fileAtFlip = w.ScoreFileExists(); };
+  bool fileAtPump = false;
+  int flipsAtPump = 0;
+  w.fake.onPump = [&] {
+    fileAtPump = w.ScoreFileExists();
+    flipsAtPump = w.fake.flips;
+  };
   ShowGoal(w.c);
 
   EXPECT_EQ(s.FinalHundredths, k.finalHundredths);
@@ -79,7 +83,9 @@ TEST_P(Goal, RanksShowsAndSavesOnlyWhenRanked) {
               w.Pixels(s.WorkRankRow, 0, 0, 225, 25));
     EXPECT_NE(w.FramePixels(289, 34 * k.newRank + 244, 225, 25),
               w.Pixels(s.SurfT_RNK, 35, 34 * (k.newRank - 1) + 43, 225, 25));
-    EXPECT_FALSE(fileAtFlip);  // saved after the goal screen is on view
+    // Saved after the goal screen is on view and before the pump that may end the program.
+    EXPECT_TRUE(fileAtPump);
+    EXPECT_EQ(flipsAtPump, 1);
     ASSERT_TRUE(w.ScoreFileExists());
     const std::string text = w.ReadScoreFile();
     EXPECT_EQ(text.substr(0, 3), "3\r\n");
@@ -133,8 +139,11 @@ TEST(GoalTime, RoundsHalvesToEvenAndClampsInto16Bits) {
     float seconds;
     int32_t hundredths;
   };
-  constexpr Case kCases[] = {{0.125f, 12},    {0.375f, 38},  {45.23f, 4523}, {327.67f, 32767},
-                             {327.7f, 32767}, {1e9f, 32767}, {-0.001f, 0},   {-30000.0f, 0}};
+  // 12.345f is 12.34500027 s and 2.675f is 2.67499995 s: a product rounded to a float first
+  // would land on the half and give 1234 and 268; 0.125 and 0.375 are true halves.
+  constexpr Case kCases[] = {{0.125f, 12},  {0.375f, 38},     {45.23f, 4523},  {12.345f, 1235},
+                             {2.675f, 267}, {327.67f, 32767}, {327.7f, 32767}, {1e9f, 32767},
+                             {-0.001f, 0},  {-30000.0f, 0}};
   for (const Case& k : kCases) {
     EXPECT_EQ(HundredthsFromSeconds(k.seconds), k.hundredths) << k.seconds;
   }

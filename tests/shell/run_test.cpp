@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "scenes/scenes.h"
+#include "shell/program_end.h"
 #include "shell/warnings.h"
 #include "tests/shell/shell_world.h"
 
@@ -213,6 +215,30 @@ TEST(Shutdown, InputQueuedBehindTheCloseIsNotDelivered) {
   };
   ASSERT_EQ(w.Run(), 0);
   EXPECT_EQ(w.sink.received, std::vector<int>{kKeySpace});
+}
+
+// The window closed (or SIGTERM) while the goal screen comes up: the program ends in the
+// goal scene's pump, and the ranked time is in the file all the same.
+TEST(Shutdown, ACloseAtTheGoalScreenKeepsTheRankedTime) {
+  ShellWorld w;
+  ASSERT_EQ(w.Run(), ShellWorld::kIdle);  // set up, waiting on the title screen
+  GameState& s = w.s();
+  const std::string before = w.ReadFile(s.ScorePath);
+  ASSERT_EQ(before.substr(before.find('\n') + 1, 17), "18000,0,0,0,0,0\r\n");
+  s.Scene = 2;
+  s.RideSeconds = 45.23f;
+  w.fake.PushClose();  // handled in the first pump of the goal scene
+  int exitCode = -1;
+  try {
+    ShowGoal(w.c);
+  } catch (const ProgramEnd& end) {
+    exitCode = end.code;
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GE(w.IndexOf("ddQuit"), 0);  // the shutdown ran
+  const std::string after = w.ReadFile(s.ScorePath);
+  EXPECT_EQ(after.substr(0, before.find('\n') + 1), before.substr(0, before.find('\n') + 1));
+  EXPECT_EQ(after.substr(before.find('\n') + 1, 16), "4523,0,4,5,2,3\r\n");
 }
 
 TEST(Start, InputDuringTheSetUpReachesTheHandlers) {

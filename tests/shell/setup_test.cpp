@@ -2,6 +2,8 @@
 // a second activation, and where the best times are kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "besttimes/best_times.h"
 #include "shell/program_end.h"
 #include "shell/speed_model.h"
@@ -190,6 +192,56 @@ INSTANTIATE_TEST_SUITE_P(Dirs, AppDirChoice,
                                            DirCase{"program_dir_is_a_file", "/etc/hostname/",
                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An installed copy: a read-only program folder that carries its own SCORE.txt. Its times are
+// read; saves go to the player's folder, and the next start reads the player's file.
+TEST(FormLoad, AnInstalledCopysTimesAreReadAndSavedInTheUserFolder) {
+  ShellWorld w;
+  std::string installed = "5\r\n4523,0,4,5,2,3\r\n";
+  for (int r = 0; r < 4; ++r) installed += "18000,0,0,0,0,0\r\n";
+  w.WriteFile(w.programDir + "SCORE.txt", installed);
+  ASSERT_EQ(chmod(w.programDir.c_str(), 0555), 0);  // read-only, also for the superuser
+  GameState& s = w.s();
+  Form_Load(w.c);
+  EXPECT_TRUE(w.fake.warnings.empty());
+  EXPECT_EQ(s.AppDir, w.userDir);
+  EXPECT_EQ(s.ScorePath, w.userDir + "SCORE.txt");
+  EXPECT_EQ(s.SpeedClass, 5);
+  EXPECT_EQ(s.BestTimes[1].Total, 4523);
+  EXPECT_EQ(w.ReadFile(s.ScorePath), "");  // nothing written until there is something to save
+
+  s.FinalHundredths = 4000;
+  InsertBestTime(s);
+  ASSERT_EQ(s.NewRank, 1);
+  SaveBestTimes(w.c);
+  EXPECT_EQ(w.ReadFile(w.programDir + "SCORE.txt"), installed);
+  EXPECT_EQ(w.ReadFile(s.ScorePath).substr(0, 19), "5\r\n4000,0,4,0,0,0\r\n");
+
+  auto next = std::make_unique<GameState>();
+  Context c2 = w.fake.Bind(*next);
+  Form_Load(c2);
+  EXPECT_EQ(next->ScorePath, w.userDir + "SCORE.txt");
+  EXPECT_EQ(next->BestTimes[1].Total, 4000);
+  EXPECT_EQ(next->BestTimes[2].Total, 4523);
+  chmod(w.programDir.c_str(), 0755);
+}
+
+// A writable program folder with a write-protected SCORE.txt keeps the file where it is: the
+// player protected those times.
+TEST(FormLoad, AWriteProtectedFileInAWritableFolderStaysTheOneUsed) {
+  ShellWorld w;
+  std::string kept = "5\r\n4523,0,4,5,2,3\r\n";
+  for (int r = 0; r < 4; ++r) kept += "18000,0,0,0,0,0\r\n";
+  const std::string path = w.programDir + "SCORE.txt";
+  w.WriteFile(path, kept);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  Form_Load(w.c);
+  EXPECT_EQ(w.s().ScorePath, path);
+  EXPECT_EQ(w.s().BestTimes[1].Total, 4523);
+  SaveBestTimes(w.c);  // fails silently
+  EXPECT_EQ(w.ReadFile(path), kept);
+  EXPECT_EQ(w.ReadFile(w.userDir + "SCORE.txt"), "");
+}
 
 TEST(FormLoad, AddsTheSeparatorWhenTheDirectoryHasNone) {
   ShellWorld w;

@@ -240,8 +240,8 @@ void FakePlatform::dsSetVolume(int32_t sound, int32_t volume) {
 
 // ---- Host ----
 
-float FakePlatform::Clock() {
-  return static_cast<float>(nowMs_ / 1000.0);
+double FakePlatform::Clock() {
+  return nowMs_ / 1000.0;
 }
 
 void FakePlatform::PushKey(int16_t keyCode, int16_t shift) {

@@ -111,7 +111,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   void dsSetVolume(int32_t sound, int32_t volume) override;
 
   // ---- Host ----
-  float Clock() override;
+  double Clock() override;
   void SetEventSink(EventSink* sink) override { sink_ = sink; }
   void PumpEvents() override;
   // With nothing queued it calls onIdle; if that queues nothing either, it throws

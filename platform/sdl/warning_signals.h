@@ -1,0 +1,24 @@
+// SIGTERM and SIGINT while a warning box is up: they end the program at once, box included.
+#pragma once
+
+#include <csignal>
+
+namespace qd {
+
+// While one lives, SIGTERM and SIGINT end the process promptly, as they do everywhere else in
+// the game, instead of waiting for the player to close the box: the processes this one has
+// forked (the window system shows the box from one) are ended first, then this one ends by
+// the same signal. The handlers that were there before come back when it goes.
+class EndOnSignalDuringWarning {
+ public:
+  EndOnSignalDuringWarning();
+  ~EndOnSignalDuringWarning();
+  EndOnSignalDuringWarning(const EndOnSignalDuringWarning&) = delete;
+  EndOnSignalDuringWarning& operator=(const EndOnSignalDuringWarning&) = delete;
+
+ private:
+  struct sigaction oldTerm_ {};
+  struct sigaction oldInt_ {};
+};
+
+}  // namespace qd
