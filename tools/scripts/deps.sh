@@ -30,10 +30,28 @@ qd_install_missing() {
   apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Whether warnings are errors: QD_WERROR=ON/OFF when given, ON under CI (CI set and not
+# "false"), else the argument (the caller's default, possibly empty).
+qd_werror_choice() {
+  if [ -n "${QD_WERROR:-}" ]; then
+    echo "$QD_WERROR"
+  elif [ -n "${CI:-}" ] && [ "$CI" != false ] && [ "$CI" != 0 ]; then
+    echo ON
+  else
+    echo "${1:-}"
+  fi
+}
+
 qd_build() {
   local dir="$1"
+  local werror
+  werror=$(qd_werror_choice)
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${werror:+"-DQD_WERROR=$werror"} ||
+      return 1
+  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; then
+    # An existing folder is configured again only when the choice is asked for and differs.
+    cmake -S . -B "$dir" "-DQD_WERROR=$werror" || return 1
   fi
   cmake --build "$dir" -j "$(nproc)"
 }

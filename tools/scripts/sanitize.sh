@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The sanitizer pass: builds everything except the benchmarks with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer (Debug, assertions on) in a folder of its
+# own and runs every test there, the end-to-end demo under Xvfb included with the sanitized
+# game. Any sanitizer report, from a test or from a program a test starts, fails the run.
+#
+# Usage: tools/scripts/sanitize.sh [build folder] [-- ctest arguments]
+#   tools/scripts/sanitize.sh                       # build-asan, every test
+#   tools/scripts/sanitize.sh build-asan -- -R besttimes
+# QD_WERROR=ON makes warnings errors (on by default when CI is set).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tools/scripts/deps.sh
+qd_install_missing
+
+dir=build-asan
+if [[ $# -gt 0 && $1 != -- ]]; then dir=$1; shift; fi
+[[ ${1:-} == -- ]] && shift
+root=$(pwd)
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# Undefined behaviour stops the program at its first report instead of printing and going on;
+# _GLIBCXX_ASSERTIONS adds the standard library's own bounds and precondition checks.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+flags+=" -D_GLIBCXX_ASSERTIONS"
+cmake -S . -B "$dir" -G Ninja "${launcher[@]}" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DQD_BUILD_BENCH=OFF -DQD_WERROR="$(qd_werror_choice OFF)" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake --build "$dir" -j "$(nproc)"
+
+# Every sanitized process writes its reports to a file of its own under reports/ as well as
+# stopping with an error. A test that expects a program it starts to fail would otherwise
+# hide that program's report behind the failure it expected.
+reports="$root/$dir/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+common="log_path=$reports/report:log_exe_name=1:print_stacktrace=1:handle_abort=1"
+export ASAN_OPTIONS="$common:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="$common:halt_on_error=1"
+if [[ -f $root/tools/scripts/lsan.supp ]]; then
+  export LSAN_OPTIONS="suppressions=$root/tools/scripts/lsan.supp:print_suppressions=0"
+fi
+
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE bench "$@" 2>&1 |
+  tee "$dir/ctest.log" || status=$?
+
+# A skipped test ran nothing under the sanitizers (the end-to-end demo skips without Xvfb).
+if grep -q 'Skipped' "$dir/ctest.log"; then
+  echo "sanitize.sh: some tests were skipped:" >&2
+  grep 'Skipped' "$dir/ctest.log" >&2
+  status=1
+fi
+shopt -s nullglob
+found=("$reports"/*)
+if [[ ${#found[@]} -gt 0 ]]; then
+  for report in "${found[@]}"; do
+    echo "==== sanitizer report: ${report#"$root"/}" >&2
+    cat "$report" >&2
+  done
+  echo "sanitize.sh: ${#found[@]} sanitizer report(s), see above" >&2
+  status=1
+fi
+[[ $status == 0 ]] && echo "sanitize.sh: every test passed with no sanitizer report"
+exit "$status"
