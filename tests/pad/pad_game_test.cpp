@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
@@ -199,7 +200,9 @@ class PadLikeKey : public ::testing::TestWithParam<PadCase> {};
 
 // A pad control does what its key does; in mouse mode any pad control does what Alt+K does.
 TEST_P(PadLikeKey, ReachesTheSameHandlerAsItsKey) {
-  const auto& [at, control] = GetParam();
+  // Named references rather than a structured binding: clang 14 cannot capture those.
+  const auto& at = std::get<0>(GetParam());
+  const auto& control = std::get<1>(GetParam());
   int16_t key = control.key;
   int16_t shift = control.shift;
   if (at.keyboardMode == kFalse && key != 0) {
