@@ -90,10 +90,13 @@ std::unique_ptr<PictureForm> TimedPictureLoad(Context& c, MainForm& form) {
   return pictures;
 }
 
-void MakeSurfaces(Context& c, const PictureForm& pictures) {
+void MakeSurfaces(Context& c, PictureForm& pictures) {
   GameState& s = c.s;
   for (int i = 0; i < kPictureCount; ++i) {
     s.*kPictureForm[i].surface = c.dd.ddCreateSurfaceFromBitmap(pictures[i]);
+    // The surface holds its own copy and nothing reads the picture again: freed now, the
+    // decoded pictures are not all held twice at the top of the set-up.
+    std::vector<uint8_t>().swap(pictures[i].pixels);
   }
   for (const WorkSlot& work : kWorkSurfaces) {
     s.*work.surface = c.dd.ddCreateSurface(work.width, work.height);
