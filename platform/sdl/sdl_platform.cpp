@@ -21,6 +21,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // 1920x1080, the native surface is twice as fast as SDL's GPU-texture stand-in for it
   // (8 against 19 ms a step) and a third of its memory (45 against 140 MB).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game reads keys and never text, but the keyboard's input method would load the
+  // locale's whole table of compose sequences for text entry (0.4 MB for UTF-8 locales). A
+  // player's own choice of table stays.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     SDL_Quit();
