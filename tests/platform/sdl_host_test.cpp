@@ -237,6 +237,32 @@ TEST(SdlPlatformCreate, FailsWithAReasonWithoutADisplay) {
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
 }
 
+// The compose table is for text entry, which the game never makes; a player's own table stays.
+TEST(SdlPlatformCreate, LeavesTheComposeTableOutUnlessThePlayerChoseOne) {
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: not set
+    const char* after;
+  } cases[] = {
+      {"NotSet", nullptr, "/dev/null"},
+      {"PlayersOwn", "/home/player/.XCompose", "/home/player/.XCompose"},
+  };
+  for (const auto& c : cases) {
+    if (c.before) {
+      setenv("XCOMPOSEFILE", c.before, 1);
+    } else {
+      unsetenv("XCOMPOSEFILE");
+    }
+    std::string error;
+    const std::unique_ptr<SdlPlatform> p = SdlPlatform::Create(error);
+    ASSERT_NE(p, nullptr) << c.name << ": " << error;
+    const char* now = std::getenv("XCOMPOSEFILE");
+    ASSERT_NE(now, nullptr) << c.name;
+    EXPECT_STREQ(now, c.after) << c.name;
+  }
+  unsetenv("XCOMPOSEFILE");
+}
+
 }  // namespace
 }  // namespace qd::testing
 
