@@ -32,6 +32,11 @@ class DrawComponent {
   // A surface of the picture's size holding the picture mapped into the game palette;
   // its transparent colour is the colour of its top-left pixel.
   virtual int32_t ddCreateSurfaceFromBitmap(const Bitmap& bitmap) = 0;
+  // The same surface, made by taking over the picture's pixels where the component can instead
+  // of copying them (the picture is not needed afterwards); the bitmap is left unusable.
+  virtual int32_t CreateSurfaceTakingBitmap(Bitmap&& bitmap) {
+    return ddCreateSurfaceFromBitmap(bitmap);
+  }
   // An empty off-screen surface.
   virtual int32_t ddCreateSurface(int32_t width, int32_t height) = 0;
   // The value ddClear needs for an RGB colour (the game asks only for black).

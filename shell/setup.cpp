@@ -1,6 +1,7 @@
 // The main form's first activation: display, sounds, speed class, surfaces, first title.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -52,7 +53,7 @@ void ShowOpening(Context& c) {
   GameState& s = c.s;
   Bitmap opening;
   DecodePicture(FindCarried("ImgOPENING.bmp"), opening);
-  s.SurfOPENING = c.dd.ddCreateSurfaceFromBitmap(opening);
+  s.SurfOPENING = c.dd.CreateSurfaceTakingBitmap(std::move(opening));
   s.ColorBlack = c.dd.ddColor(0);
   c.dd.ddClear(0, s.ColorBlack);
   c.dd.ddBltFast(0, 120, 80, 590, 390, s.SurfOPENING, 0, 0, false);
@@ -93,10 +94,9 @@ std::unique_ptr<PictureForm> TimedPictureLoad(Context& c, MainForm& form) {
 void MakeSurfaces(Context& c, PictureForm& pictures) {
   GameState& s = c.s;
   for (int i = 0; i < kPictureCount; ++i) {
-    s.*kPictureForm[i].surface = c.dd.ddCreateSurfaceFromBitmap(pictures[i]);
-    // The surface holds its own copy and nothing reads the picture again: freed now, the
-    // decoded pictures are not all held twice at the top of the set-up.
-    std::vector<uint8_t>().swap(pictures[i].pixels);
+    // Nothing reads the picture again, so its surface may take its pixels over: the decoded
+    // pictures are then never held twice, as the copies of a surface and as the form's.
+    s.*kPictureForm[i].surface = c.dd.CreateSurfaceTakingBitmap(std::move(pictures[i]));
   }
   for (const WorkSlot& work : kWorkSurfaces) {
     s.*work.surface = c.dd.ddCreateSurface(work.width, work.height);
@@ -150,7 +150,7 @@ void Form_Activate(Context& c, MainForm& form) {
   // The same cue test as the title screen's, but TitleCuePending stays as it is.
   if (TitleCueDelayPassed(c)) c.ds.dsPlay(s.SndCue);
 
-  pictures.reset();  // the picture form is unloaded; the surfaces keep their own copies
+  pictures.reset();  // the picture form is unloaded; the surfaces hold the pixels
   c.host.PumpEvents();
   c.host.PumpEvents();  // the main form is enabled for input
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -60,7 +61,8 @@ int main() {
   {
     Bitmap opening;
     DecodePicture(FindCarried("ImgOPENING.bmp"), opening);
-    p->ddBltFast(0, 120, 80, 590, 390, p->ddCreateSurfaceFromBitmap(opening), 0, 0, false);
+    p->ddBltFast(0, 120, 80, 590, 390, p->CreateSurfaceTakingBitmap(std::move(opening)), 0, 0,
+                 false);
     p->ddFlip();
   }
   std::printf("after the window opens: %s\n", ResidentByKind().c_str());
@@ -76,9 +78,8 @@ int main() {
   for (int i = 0; i < kPictureCount; ++i) DecodePicture(FindCarried(kPictureForm[i].file), form[i]);
   int32_t title = 0;
   for (int i = 0; i < kPictureCount; ++i) {
-    const int32_t surface = p->ddCreateSurfaceFromBitmap(form[i]);
+    const int32_t surface = p->CreateSurfaceTakingBitmap(std::move(form[i]));
     if (std::string(kPictureForm[i].file) == "ImgSETT.gif") title = surface;
-    std::vector<uint8_t>().swap(form[i].pixels);
   }
   for (const WorkSlot& work : kWorkSurfaces) p->ddCreateSurface(work.width, work.height);
   form.clear();

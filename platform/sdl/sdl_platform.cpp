@@ -84,6 +84,10 @@ int32_t SdlPlatform::ddCreateSurfaceFromBitmap(const Bitmap& bitmap) {
   return surfaces_.CreateFromBitmap(bitmap);
 }
 
+int32_t SdlPlatform::CreateSurfaceTakingBitmap(Bitmap&& bitmap) {
+  return surfaces_.TakeBitmap(std::move(bitmap));
+}
+
 int32_t SdlPlatform::ddCreateSurface(int32_t width, int32_t height) {
   return surfaces_.Create(width, height);
 }

@@ -41,6 +41,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   int32_t ddCreatePalette(const PaletteEntry (&entries)[256]) override;
   void ddSetPalette(int32_t surface, int32_t palette) override;
   int32_t ddCreateSurfaceFromBitmap(const Bitmap& bitmap) override;
+  int32_t CreateSurfaceTakingBitmap(Bitmap&& bitmap) override;
   int32_t ddCreateSurface(int32_t width, int32_t height) override;
   int32_t ddColor(int32_t rgb) override;
   void ddClear(int32_t surface, int32_t color) override;

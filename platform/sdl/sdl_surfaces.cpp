@@ -38,11 +38,13 @@ void SdlSurfaces::SetPalette(int32_t palette) {
   PaletteToArgb(current_, argb_);
 }
 
+bool SdlSurfaces::Usable(const Bitmap& bitmap) {
+  return bitmap.width > 0 && bitmap.height > 0 &&
+         bitmap.pixels.size() >= static_cast<size_t>(bitmap.width) * bitmap.height;
+}
+
 int32_t SdlSurfaces::CreateFromBitmap(const Bitmap& bitmap) {
-  if (bitmap.width <= 0 || bitmap.height <= 0 ||
-      bitmap.pixels.size() < static_cast<size_t>(bitmap.width) * bitmap.height) {
-    return 0;
-  }
+  if (!Usable(bitmap)) return 0;
   SdlSurfacePtr surface = MakeSurface(bitmap.width, bitmap.height);
   if (!surface) return 0;
   const PixelView picture{const_cast<uint8_t*>(bitmap.pixels.data()), bitmap.width, bitmap.width,
@@ -50,12 +52,31 @@ int32_t SdlSurfaces::CreateFromBitmap(const Bitmap& bitmap) {
   const PixelView view{static_cast<uint8_t*>(surface->pixels), surface->pitch, bitmap.width,
                        bitmap.height};
   CopyPixels(view, 0, 0, bitmap.width, bitmap.height, picture, 0, 0, kNoKey);
+  return AddPicture(std::move(surface), bitmap.colors);
+}
+
+int32_t SdlSurfaces::TakeBitmap(Bitmap&& bitmap) {
+  if (!Usable(bitmap)) return 0;
+  // The surface's rows are the bitmap's rows, one width apart; moving the vector keeps its
+  // storage where the surface points.
+  std::vector<uint8_t> pixels = std::move(bitmap.pixels);
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), bitmap.width, bitmap.height, 8, bitmap.width, SDL_PIXELFORMAT_INDEX8));
+  if (!surface) return 0;
+  if (shared_) SDL_SetSurfacePalette(surface.get(), shared_.get());
+  return AddPicture(std::move(surface), bitmap.colors, std::move(pixels));
+}
+
+int32_t SdlSurfaces::AddPicture(SdlSurfacePtr surface, const PaletteEntry (&colors)[256],
+                                std::vector<uint8_t> pixels) {
+  const PixelView view{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                       surface->h};
   if (paletteSet_) {
     uint8_t map[256];
-    BuildColorMap(bitmap.colors, current_, map);
+    BuildColorMap(colors, current_, map);
     MapPixels(view, map);
   }
-  return Add(std::move(surface), view.pixels[0]);
+  return Add(std::move(surface), view.pixels[0], std::move(pixels));
 }
 
 int32_t SdlSurfaces::Create(int32_t width, int32_t height) {
@@ -112,9 +133,9 @@ const SdlSurfaces::Surface* SdlSurfaces::Find(int32_t surface) const {
   return &surfaces_[surface];
 }
 
-int32_t SdlSurfaces::Add(SdlSurfacePtr surface, int key) {
+int32_t SdlSurfaces::Add(SdlSurfacePtr surface, int key, std::vector<uint8_t> pixels) {
   if (key != kNoKey) SDL_SetColorKey(surface.get(), SDL_TRUE, static_cast<Uint32>(key));
-  surfaces_.push_back(Surface{std::move(surface), key});
+  surfaces_.push_back(Surface{std::move(pixels), std::move(surface), key});
   return static_cast<int32_t>(surfaces_.size()) - 1;
 }
 

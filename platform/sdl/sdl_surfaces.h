@@ -36,6 +36,8 @@ class SdlSurfaces {
   int32_t CreatePalette(const PaletteEntry (&entries)[256]);
   void SetPalette(int32_t palette);
   int32_t CreateFromBitmap(const Bitmap& bitmap);
+  // The same surface, showing the bitmap's own pixels instead of a copy of them.
+  int32_t TakeBitmap(Bitmap&& bitmap);
   int32_t Create(int32_t width, int32_t height);
   int32_t Color(int32_t rgb) const;
   void Clear(int32_t surface, int32_t color);
@@ -53,12 +55,17 @@ class SdlSurfaces {
 
  private:
   struct Surface {
+    std::vector<uint8_t> pixels;  // a taken picture's pixels, which sdl shows
     SdlSurfacePtr sdl;
     int key = kNoKey;
   };
 
+  static bool Usable(const Bitmap& bitmap);
+  // Maps a picture's pixels into the game palette and adds its surface.
+  int32_t AddPicture(SdlSurfacePtr surface, const PaletteEntry (&colors)[256],
+                     std::vector<uint8_t> pixels = {});
   const Surface* Find(int32_t surface) const;
-  int32_t Add(SdlSurfacePtr surface, int key);
+  int32_t Add(SdlSurfacePtr surface, int key, std::vector<uint8_t> pixels = {});
   SdlSurfacePtr MakeSurface(int32_t width, int32_t height) const;
 
   std::vector<Surface> surfaces_;                    // index = handle

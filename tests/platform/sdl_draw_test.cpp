@@ -95,6 +95,45 @@ TEST_F(SdlDrawTest, PictureColoursAreMappedIntoTheGamePalette) {
   EXPECT_EQ(platform->Surfaces().Key(s), 255);
 }
 
+// A surface that takes its picture's pixels over is the copied surface, without the copy: the
+// same mapped pixels and transparent colour, drawn the same, at widths whose rows are not
+// four bytes apart as well.
+TEST_F(SdlDrawTest, TakenPicturesShowTheirOwnPixelsLikeCopiedOnes) {
+  PaletteEntry reversed[256];
+  for (int i = 0; i < 256; ++i) reversed[i] = palette[255 - i];
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{3, 2}, {5, 3}, {8, 1}, {1, 4}, {590, 390}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    const std::vector<uint8_t> pixels = NoisePicture(size.w, size.h, 31);
+    const int32_t copied =
+        platform->ddCreateSurfaceFromBitmap(MakeBitmap(size.w, size.h, pixels, reversed));
+    Bitmap picture = MakeBitmap(size.w, size.h, pixels, reversed);
+    const uint8_t* storage = picture.pixels.data();
+    const int32_t taken = platform->CreateSurfaceTakingBitmap(std::move(picture));
+    ASSERT_NE(taken, 0);
+    const PixelView a = platform->View(copied);
+    const PixelView b = platform->View(taken);
+    EXPECT_EQ(b.pixels, storage) << "the picture's pixels are shown, not a copy";
+    ASSERT_EQ(b.width, size.w);
+    ASSERT_EQ(b.height, size.h);
+    std::vector<uint8_t> want;
+    for (int32_t y = 0; y < size.h; ++y) want.insert(want.end(), a.pixels + y * a.pitch,
+                                                     a.pixels + y * a.pitch + size.w);
+    EXPECT_EQ(FirstDifference(want, b.pixels, b.width, b.height, b.pitch), "");
+    EXPECT_EQ(platform->Surfaces().Key(taken), platform->Surfaces().Key(copied));
+    platform->ddClear(0, 1);
+    platform->ddBltFast(0, 7, 9, size.w, size.h, copied, 0, 0, true);
+    const PixelView back = platform->View(0);
+    const std::vector<uint8_t> drawn(back.pixels, back.pixels + back.pitch * back.height);
+    platform->ddClear(0, 1);
+    platform->ddBltFast(0, 7, 9, size.w, size.h, taken, 0, 0, true);
+    EXPECT_EQ(FirstDifference(drawn, back.pixels, back.width, back.height, back.pitch), "");
+  }
+  EXPECT_EQ(platform->CreateSurfaceTakingBitmap(Bitmap{}), 0);
+}
+
 TEST_F(SdlDrawTest, ColoursMissingFromTheGamePaletteTakeTheNearest) {
   PaletteEntry own[256];
   DistinctPalette(own);
