@@ -105,6 +105,9 @@ __attribute__((target("avx2"))) void MixRowAvx2(uint32_t* out, const uint32_t* a
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), MixEight(va, vb, wa, wb, wa, wb));
   }
+  // Clear the upper halves before SSE code runs again: the compiler leaves them dirty on a
+  // tail call, and SSE code after that runs at half speed on some processors.
+  _mm256_zeroupper();
   MixRowSse2(out + i, a + i, b + i, n - i, w);
 }
 
@@ -125,6 +128,7 @@ __attribute__((target("avx2"))) void MixNeighboursAvx2(uint32_t* out, const uint
                         MixEight(va, vb, _mm256_sub_epi16(c256, wlo), wlo,
                                  _mm256_sub_epi16(c256, whi), whi));
   }
+  _mm256_zeroupper();  // as in MixRowAvx2
   MixNeighboursSse2(out + i, line + i, weights + i, spread + 4 * i, n - i);
 }
 
@@ -266,11 +270,32 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH, V
 }
 
 const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                                    int32_t keep) {
-  if (tag_[0] == sy) return scaled_[0].data();
-  if (tag_[1] == sy) return scaled_[1].data();
+                                    int32_t keep, uint32_t* dest) {
+  const size_t rowBytes = static_cast<size_t>(outW_) * 4;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (tag_[slot] != sy) continue;
+    if (!dest) return at_[slot];
+    std::memcpy(dest, at_[slot], rowBytes);
+    return dest;
+  }
   const int slot = tag_[0] == keep ? 1 : 0;
   tag_[slot] = sy;
+  if (dest && blocks_) {
+    // Made straight into the output, which saves copying it there.
+    MakeRow(picture, colors, sy, dest, false);
+    at_[slot] = dest;
+    return dest;
+  }
+  uint32_t* room = scaled_[slot].data();
+  MakeRow(picture, colors, sy, room, true);
+  at_[slot] = room;
+  if (!dest) return room;
+  std::memcpy(dest, room, rowBytes);
+  return dest;
+}
+
+void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
+                       uint32_t* out, bool spare) {
   // Locals, not members, in the loops: the pixel stores could otherwise alias the sizes and
   // force them to be read again on every pixel.
   const int32_t n = picW_;
@@ -278,13 +303,23 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
   uint32_t* line = line_.data();
   for (int32_t x = 0; x < n; ++x) line[x] = colors[src[x]];
   for (int32_t x = n; x < n + 8; ++x) line[x] = n > 0 ? line[n - 1] : 0;
-  uint32_t* out = scaled_[slot].data();
 #if QD_ENLARGE_AVX2
   if (blocks_) {
-    ScaleRowAvx2(out, line, blockBase_.data(), blockOffset_.data(), blockWeight_.data(),
-                 static_cast<int32_t>(blockBase_.size()));
-    return out;
+    const int32_t blocks = static_cast<int32_t>(blockBase_.size());
+    const int32_t whole = spare ? blocks : outW_ / 8;
+    ScaleRowAvx2(out, line, blockBase_.data(), blockOffset_.data(), blockWeight_.data(), whole);
+    if (whole < blocks) {
+      // The last, partial block through a spare block, so nothing is written past the row.
+      uint32_t last[8];
+      const int32_t k = whole;
+      ScaleRowAvx2(last, line, blockBase_.data() + k, blockOffset_.data() + 8 * k,
+                   blockWeight_.data() + 32 * k, 1);
+      std::memcpy(out + 8 * k, last, static_cast<size_t>(outW_ - 8 * k) * 4);
+    }
+    return;
   }
+#else
+  (void)spare;
 #endif
   if (spans_) {
     // Each source pixel fills the widest span, then puts its mixed pixel where its own span
@@ -302,7 +337,7 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
                          _mm_set1_epi32(static_cast<int32_t>(line[x])));
         out[mixAt[x]] = mixed[x];
       }
-      return out;
+      return;
     }
 #endif
     for (int32_t x = 0; x < n; ++x) {
@@ -311,7 +346,7 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
       for (int32_t k = 0; k < widest; ++k) span[k] = c;
       out[mixAt[x]] = mixed[x];
     }
-    return out;
+    return;
   }
   for (const Run_& r : cols_) {
     if (r.weight == 0) {
@@ -322,7 +357,6 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
       *out++ = MixColors(line[r.src], line[r.src + 1], r.weight);
     }
   }
-  return scaled_[slot].data();
 }
 
 void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch) {
@@ -331,17 +365,34 @@ void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* ou
   const int32_t width = outW_;
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   const MixRowFn mixRow = mixRow_;
-  for (const Run_& r : rows_) {
+  const size_t runs = rows_.size();
+  auto row = [&](uint8_t* at) { return reinterpret_cast<uint32_t*>(at); };
+  for (size_t i = 0; i < runs; ++i) {
+    const Run_& r = rows_[i];
     if (r.weight == 0) {
-      const uint32_t* row = ScaledRow(picture, colors, r.src, -1);
-      for (int32_t k = 0; k < r.count; ++k) {
-        std::memcpy(out, row, rowBytes);
+      const uint32_t* first = ScaledRow(picture, colors, r.src, -1, row(out));
+      out += pitch;
+      for (int32_t k = 1; k < r.count; ++k) {
+        std::memcpy(out, first, rowBytes);
         out += pitch;
       }
-    } else {
-      const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
-      const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src);
-      mixRow(reinterpret_cast<uint32_t*>(out), a, b, width, r.weight);
+      continue;
+    }
+    const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
+    // Where the lower row's own output comes right after this mixed row, it is made there
+    // first and mixed from there.
+    const bool next = i + 1 < runs && rows_[i + 1].weight == 0 && rows_[i + 1].src == r.src + 1;
+    if (!next) {
+      mixRow(row(out), a, ScaledRow(picture, colors, r.src + 1, r.src), width, r.weight);
+      out += pitch;
+      continue;
+    }
+    const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src, row(out + pitch));
+    mixRow(row(out), a, b, width, r.weight);
+    out += 2 * pitch;
+    const Run_& below = rows_[++i];
+    for (int32_t k = 1; k < below.count; ++k) {
+      std::memcpy(out, b, rowBytes);
       out += pitch;
     }
   }
