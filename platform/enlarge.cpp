@@ -8,6 +8,14 @@
 #include <emmintrin.h>
 #endif
 
+// A wider path for processors with AVX2, chosen when the enlarger is prepared.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QD_ENLARGE_AVX2 1
+#include <immintrin.h>
+#else
+#define QD_ENLARGE_AVX2 0
+#endif
+
 namespace qd {
 namespace {
 
@@ -29,7 +37,7 @@ inline __m128i MixFour(__m128i a, __m128i b, __m128i waLo, __m128i wbLo, __m128i
 #endif
 
 // Mixes two rows of 32-bit colours channel by channel, as MixColors does.
-void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+void MixRowSse2(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
   int32_t i = 0;
 #if defined(__SSE2__)
   // Eight channels at a time in 16-bit lanes; the same rounding as MixColors.
@@ -46,8 +54,8 @@ void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint
 
 // out[i] = MixColors(line[i], line[i + 1], weights[i]) for n pixels; spread holds each weight
 // four times (once per channel) for the eight-channel mix.
-void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
-                   const uint16_t* spread, int32_t n) {
+void MixNeighboursSse2(uint32_t* out, const uint32_t* line, const uint32_t* weights,
+                       const uint16_t* spread, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i c256 = _mm_set1_epi16(256);
@@ -64,6 +72,88 @@ void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
 #endif
   for (; i < n; ++i) out[i] = MixColors(line[i], line[i + 1], weights[i]);
 }
+
+#if QD_ENLARGE_AVX2
+// The same two mixes eight colours at a time. The 256-bit unpack and pack work within each
+// 128-bit half, so the halves hold colours 0-1 and 4-5 (low) and 2-3 and 6-7 (high) in
+// between, and pack back into order.
+__attribute__((target("avx2"))) inline __m256i MixEight(__m256i a, __m256i b, __m256i waLo,
+                                                         __m256i wbLo, __m256i waHi,
+                                                         __m256i wbHi) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i round = _mm256_set1_epi16(128);
+  const __m256i lo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), waLo),
+                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wbLo)),
+                       round),
+      8);
+  const __m256i hi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), waHi),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wbHi)),
+                       round),
+      8);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+__attribute__((target("avx2"))) void MixRowAvx2(uint32_t* out, const uint32_t* a,
+                                                const uint32_t* b, int32_t n, uint32_t w) {
+  int32_t i = 0;
+  const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(w));
+  const __m256i wa = _mm256_set1_epi16(static_cast<int16_t>(256 - w));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), MixEight(va, vb, wa, wb, wa, wb));
+  }
+  // Clear the upper halves before SSE code runs again: the compiler leaves them dirty on a
+  // tail call, and SSE code after that runs at half speed on some processors.
+  _mm256_zeroupper();
+  MixRowSse2(out + i, a + i, b + i, n - i, w);
+}
+
+__attribute__((target("avx2"))) void MixNeighboursAvx2(uint32_t* out, const uint32_t* line,
+                                                       const uint32_t* weights,
+                                                       const uint16_t* spread, int32_t n) {
+  int32_t i = 0;
+  const __m256i c256 = _mm256_set1_epi16(256);
+  for (; i + 8 <= n; i += 8) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + i + 1));
+    // Weights of colours 0-3 and 4-7, regrouped as the halves of the mix hold them.
+    const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spread + 4 * i));
+    const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spread + 4 * i + 16));
+    const __m256i wlo = _mm256_permute2x128_si256(w03, w47, 0x20);
+    const __m256i whi = _mm256_permute2x128_si256(w03, w47, 0x31);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        MixEight(va, vb, _mm256_sub_epi16(c256, wlo), wlo,
+                                 _mm256_sub_epi16(c256, whi), whi));
+  }
+  _mm256_zeroupper();  // as in MixRowAvx2
+  MixNeighboursSse2(out + i, line + i, weights + i, spread + 4 * i, n - i);
+}
+
+// One enlarged row, eight output pixels per block: the block's source pixels and their right
+// neighbours are picked from two windows of eight, then mixed by each output pixel's share.
+__attribute__((target("avx2"))) void ScaleRowAvx2(uint32_t* out, const uint32_t* line,
+                                                  const int32_t* base, const int32_t* offset,
+                                                  const uint16_t* weight, int32_t blocks) {
+  const __m256i c256 = _mm256_set1_epi16(256);
+  for (int32_t k = 0; k < blocks; ++k) {
+    const uint32_t* from = line + base[k];
+    const __m256i pick = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offset + 8 * k));
+    const __m256i a = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), pick);
+    const __m256i b = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), pick);
+    const __m256i wlo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 32 * k));
+    const __m256i whi =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 32 * k + 16));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 8 * k),
+        MixEight(a, b, _mm256_sub_epi16(c256, wlo), wlo, _mm256_sub_epi16(c256, whi), whi));
+  }
+}
+#endif
 
 }  // namespace
 
@@ -101,11 +191,23 @@ void Enlarger::BuildRuns(int32_t picSize, int32_t outSize, std::vector<Run_>& ru
   }
 }
 
-void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH) {
+void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH, Vectors vectors) {
   picW_ = picW;
   picH_ = picH;
   outW_ = outW > 0 ? outW : 0;
   outH_ = outH > 0 ? outH : 0;
+  mixRow_ = MixRowSse2;
+  mixNeighbours_ = MixNeighboursSse2;
+  bool avx2 = false;
+#if QD_ENLARGE_AVX2
+  avx2 = vectors == Vectors::Widest && __builtin_cpu_supports("avx2");
+  if (avx2) {
+    mixRow_ = MixRowAvx2;
+    mixNeighbours_ = MixNeighboursAvx2;
+  }
+#else
+  (void)vectors;
+#endif
   BuildRuns(picW_, outW_, cols_);
   BuildRuns(picH_, outH_, rows_);
   // Enlarging, every source pixel has its own stretch of output: the runs regrouped by
@@ -129,41 +231,122 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH) {
       at += r.count;
     }
   }
-  spanSpread_.assign(spanWeight_.size() * 4 + 8, 0);
+  mixAt_.resize(spanStart_.size());
+  for (size_t x = 0; x < spanStart_.size(); ++x) mixAt_[x] = spanStart_[x] + spanCount_[x];
+  spanSpread_.assign(spanWeight_.size() * 4 + 32, 0);
   for (size_t x = 0; x < spanWeight_.size(); ++x) {
     for (size_t c = 0; c < 4; ++c) spanSpread_[4 * x + c] = static_cast<uint16_t>(spanWeight_[x]);
   }
-  mixed_.assign(spanWeight_.size() + 4, 0);
-  // One more entry and a few more pixels: a span may write past its end into the next one.
-  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ + 4 : 4), 0);
-  for (auto& row : scaled_) row.assign(static_cast<size_t>(outW_ + widest_ + 1), 0);
+  mixed_.assign(spanWeight_.size() + 8, 0);
+  // A few more pixels: a span is filled four pixels at a time and may write past its end
+  // into the next one, and the mixes read up to eight pixels past the row.
+  line_.assign(static_cast<size_t>(picW_ > 0 ? picW_ + 9 : 9), 0);
+  // Blocks of eight output pixels, each within eight source pixels of its first (always so
+  // when enlarging; checked all the same).
+  const int32_t blocks = (outW_ + 7) / 8;
+  blocks_ = avx2 && spans_;
+  blockBase_.assign(static_cast<size_t>(blocks), 0);
+  blockOffset_.assign(static_cast<size_t>(blocks) * 8, 0);
+  blockWeight_.assign(static_cast<size_t>(blocks) * 32, 0);
+  for (int32_t k = 0; k < blocks && blocks_; ++k) {
+    const int32_t first = SampleAxis(8 * k, picW_, outW_).src;
+    blockBase_[k] = first;
+    for (int32_t j = 0; j < 8; ++j) {
+      // Pixels past the row's end repeat its last one; they land in the row's spare room.
+      const int32_t i = 8 * k + j < outW_ ? 8 * k + j : outW_ - 1;
+      const AxisSample s = SampleAxis(i, picW_, outW_);
+      if (s.src - first > 7) blocks_ = false;
+      blockOffset_[8 * k + j] = s.src - first;
+      // The mix's low half holds colours 0, 1, 4, 5 and its high half 2, 3, 6, 7.
+      const int32_t half = (j & 2) ? 16 : 0;
+      const int32_t lane = (j & 4) ? 8 + (j & 1) * 4 : (j & 1) * 4;
+      for (int32_t c = 0; c < 4; ++c) {
+        blockWeight_[32 * k + half + lane + c] = static_cast<uint16_t>(s.weight);
+      }
+    }
+  }
+  const int32_t fill = (widest_ + 3) / 4 * 4;
+  for (auto& row : scaled_) row.assign(static_cast<size_t>(outW_ + fill + 8), 0);
 }
 
 const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                                    int32_t keep) {
-  if (tag_[0] == sy) return scaled_[0].data();
-  if (tag_[1] == sy) return scaled_[1].data();
+                                    int32_t keep, uint32_t* dest) {
+  const size_t rowBytes = static_cast<size_t>(outW_) * 4;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (tag_[slot] != sy) continue;
+    if (!dest) return at_[slot];
+    std::memcpy(dest, at_[slot], rowBytes);
+    return dest;
+  }
   const int slot = tag_[0] == keep ? 1 : 0;
   tag_[slot] = sy;
+  if (dest && blocks_) {
+    // Made straight into the output, which saves copying it there.
+    MakeRow(picture, colors, sy, dest, false);
+    at_[slot] = dest;
+    return dest;
+  }
+  uint32_t* room = scaled_[slot].data();
+  MakeRow(picture, colors, sy, room, true);
+  at_[slot] = room;
+  if (!dest) return room;
+  std::memcpy(dest, room, rowBytes);
+  return dest;
+}
+
+void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
+                       uint32_t* out, bool spare) {
+  // Locals, not members, in the loops: the pixel stores could otherwise alias the sizes and
+  // force them to be read again on every pixel.
+  const int32_t n = picW_;
   const uint8_t* src = picture.pixels + static_cast<ptrdiff_t>(sy) * picture.pitch;
   uint32_t* line = line_.data();
-  for (int32_t x = 0; x < picW_; ++x) line[x] = colors[src[x]];
-  line[picW_] = picW_ > 0 ? line[picW_ - 1] : 0;
-  uint32_t* out = scaled_[slot].data();
+  for (int32_t x = 0; x < n; ++x) line[x] = colors[src[x]];
+  for (int32_t x = n; x < n + 8; ++x) line[x] = n > 0 ? line[n - 1] : 0;
+#if QD_ENLARGE_AVX2
+  if (blocks_) {
+    const int32_t blocks = static_cast<int32_t>(blockBase_.size());
+    const int32_t whole = spare ? blocks : outW_ / 8;
+    ScaleRowAvx2(out, line, blockBase_.data(), blockOffset_.data(), blockWeight_.data(), whole);
+    if (whole < blocks) {
+      // The last, partial block through a spare block, so nothing is written past the row.
+      uint32_t last[8];
+      const int32_t k = whole;
+      ScaleRowAvx2(last, line, blockBase_.data() + k, blockOffset_.data() + 8 * k,
+                   blockWeight_.data() + 32 * k, 1);
+      std::memcpy(out + 8 * k, last, static_cast<size_t>(outW_ - 8 * k) * 4);
+    }
+    return;
+  }
+#else
+  (void)spare;
+#endif
   if (spans_) {
     // Each source pixel fills the widest span, then puts its mixed pixel where its own span
     // ends; the next source pixel's span overwrites whatever went past that. Without a mixed
     // pixel the weight is 0 and that pixel is the next span's first, written over likewise.
     uint32_t* mixed = mixed_.data();
-    MixNeighbours(mixed, line, spanWeight_.data(), spanSpread_.data(), picW_);
+    mixNeighbours_(mixed, line, spanWeight_.data(), spanSpread_.data(), n);
+    const int32_t* start = spanStart_.data();
+    const int32_t* mixAt = mixAt_.data();
     const int32_t widest = widest_;
-    for (int32_t x = 0; x < picW_; ++x) {
-      const uint32_t c = line[x];
-      uint32_t* span = out + spanStart_[x];
-      for (int32_t k = 0; k < widest; ++k) span[k] = c;
-      span[spanCount_[x]] = mixed[x];
+#if defined(__SSE2__)
+    if (widest <= 4) {
+      for (int32_t x = 0; x < n; ++x) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + start[x]),
+                         _mm_set1_epi32(static_cast<int32_t>(line[x])));
+        out[mixAt[x]] = mixed[x];
+      }
+      return;
     }
-    return out;
+#endif
+    for (int32_t x = 0; x < n; ++x) {
+      const uint32_t c = line[x];
+      uint32_t* span = out + start[x];
+      for (int32_t k = 0; k < widest; ++k) span[k] = c;
+      out[mixAt[x]] = mixed[x];
+    }
+    return;
   }
   for (const Run_& r : cols_) {
     if (r.weight == 0) {
@@ -174,24 +357,42 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
       *out++ = MixColors(line[r.src], line[r.src + 1], r.weight);
     }
   }
-  return scaled_[slot].data();
 }
 
 void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch) {
   if (picture.width != picW_ || picture.height != picH_ || !picture.pixels || outW_ == 0) return;
   tag_[0] = tag_[1] = -1;
-  const size_t rowBytes = static_cast<size_t>(outW_) * 4;
-  for (const Run_& r : rows_) {
+  const int32_t width = outW_;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  const MixRowFn mixRow = mixRow_;
+  const size_t runs = rows_.size();
+  auto row = [&](uint8_t* at) { return reinterpret_cast<uint32_t*>(at); };
+  for (size_t i = 0; i < runs; ++i) {
+    const Run_& r = rows_[i];
     if (r.weight == 0) {
-      const uint32_t* row = ScaledRow(picture, colors, r.src, -1);
-      for (int32_t k = 0; k < r.count; ++k) {
-        std::memcpy(out, row, rowBytes);
+      const uint32_t* first = ScaledRow(picture, colors, r.src, -1, row(out));
+      out += pitch;
+      for (int32_t k = 1; k < r.count; ++k) {
+        std::memcpy(out, first, rowBytes);
         out += pitch;
       }
-    } else {
-      const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
-      const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src);
-      MixRow(reinterpret_cast<uint32_t*>(out), a, b, outW_, r.weight);
+      continue;
+    }
+    const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
+    // Where the lower row's own output comes right after this mixed row, it is made there
+    // first and mixed from there.
+    const bool next = i + 1 < runs && rows_[i + 1].weight == 0 && rows_[i + 1].src == r.src + 1;
+    if (!next) {
+      mixRow(row(out), a, ScaledRow(picture, colors, r.src + 1, r.src), width, r.weight);
+      out += pitch;
+      continue;
+    }
+    const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src, row(out + pitch));
+    mixRow(row(out), a, b, width, r.weight);
+    out += 2 * pitch;
+    const Run_& below = rows_[++i];
+    for (int32_t k = 1; k < below.count; ++k) {
+      std::memcpy(out, b, rowBytes);
       out += pitch;
     }
   }

@@ -36,7 +36,12 @@ inline uint32_t MixColors(uint32_t a, uint32_t b, uint32_t w) {
 // each source pixel once, enlarges each source row once and copies repeated rows whole.
 class Enlarger {
  public:
-  void Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH);
+  // Which vector instructions mix colours: the widest this processor has, or SSE2 only (so
+  // the narrower path stays tested on machines that have wider ones).
+  enum class Vectors { Widest, Sse2 };
+
+  void Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH,
+               Vectors vectors = Vectors::Widest);
   // Writes outW x outH pixels at out, pitch bytes between rows. The picture must have the
   // prepared size.
   void Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch);
@@ -53,8 +58,15 @@ class Enlarger {
   };
   static void BuildRuns(int32_t picSize, int32_t outSize, std::vector<Run_>& runs);
   // The enlarged row of source row sy, made at most once per Run; keep is a row still needed.
+  // With a destination the row ends up there (made in place where the processor allows it,
+  // else copied) and is then read from there.
   const uint32_t* ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                            int32_t keep);
+                            int32_t keep, uint32_t* dest = nullptr);
+  // Makes the enlarged row of source row sy at out, which has room for whole blocks only
+  // when spare is true.
+  void MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy, uint32_t* out,
+               bool spare);
+  bool Cached(int32_t sy) const { return tag_[0] == sy || tag_[1] == sy; }
 
   int32_t picW_ = 0;
   int32_t picH_ = 0;
@@ -68,12 +80,26 @@ class Enlarger {
   int32_t widest_ = 0;  // the most output pixels one source pixel shows alone
   std::vector<int32_t> spanStart_;
   std::vector<int32_t> spanCount_;
+  std::vector<int32_t> mixAt_;  // where each source pixel's mixed pixel goes
   std::vector<uint32_t> spanWeight_;
   std::vector<uint16_t> spanSpread_;  // each weight once per channel
   std::vector<uint32_t> mixed_;       // per source pixel, its mix with the next
+  // With AVX2, a row is made eight output pixels at a time: per block, the first source
+  // pixel it shows, each output pixel's source counted from that one, and each output
+  // pixel's share of the next source pixel (per channel, as the eight-colour mix takes them).
+  bool blocks_ = false;
+  std::vector<int32_t> blockBase_;
+  std::vector<int32_t> blockOffset_;
+  std::vector<uint16_t> blockWeight_;
   std::vector<uint32_t> line_;        // one source row through the palette
-  std::vector<uint32_t> scaled_[2];   // two enlarged source rows
-  int32_t tag_[2] = {-1, -1};         // the source row each holds
+  std::vector<uint32_t> scaled_[2];   // room for two enlarged source rows
+  int32_t tag_[2] = {-1, -1};         // the source row each slot holds
+  const uint32_t* at_[2] = {};        // where it is: its room, or a row of the output
+  using MixRowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int32_t, uint32_t);
+  using MixNeighboursFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*,
+                                   const uint16_t*, int32_t);
+  MixRowFn mixRow_ = nullptr;
+  MixNeighboursFn mixNeighbours_ = nullptr;
 };
 
 }  // namespace qd

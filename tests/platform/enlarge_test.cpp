@@ -103,31 +103,35 @@ TEST_P(EnlargeTest, MatchesThePerPixelReferenceAndWritesNothingOutside) {
   std::vector<uint8_t> pic = TestPicture();
   uint32_t colors[256];
   TestColors(colors);
-  Enlarger e;
-  e.Prepare(kPicW, kPicH, c.w, c.h);
-  // Rows with a gap after them, and a guard row above and below, all of a sentinel value.
-  const int32_t pitchPx = c.w + 13;
-  constexpr uint32_t kSentinel = 0xDEADBEEF;
-  std::vector<uint32_t> buffer(static_cast<size_t>(pitchPx) * (c.h + 2), kSentinel);
-  // Run twice: the second frame must not depend on what the first left behind.
-  for (int frame = 0; frame < 2; ++frame) {
-    e.Run(PixelView{pic.data(), kPicW, kPicW, kPicH}, colors,
-          reinterpret_cast<uint8_t*>(buffer.data() + pitchPx), pitchPx * 4);
-  }
   const std::vector<uint32_t> expected = Reference(pic, colors, c.w, c.h);
-  int32_t wrong = 0;
-  std::string first;
-  for (int32_t y = -1; y <= c.h; ++y) {
-    for (int32_t x = 0; x < pitchPx; ++x) {
-      const uint32_t got = buffer[static_cast<size_t>(y + 1) * pitchPx + x];
-      const bool inside = y >= 0 && y < c.h && x < c.w;
-      const uint32_t want = inside ? expected[static_cast<size_t>(y) * c.w + x] : kSentinel;
-      if (got != want && wrong++ == 0) {
-        first = "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  // Both the widest vectors this processor has and SSE2 alone must give the same pixels.
+  for (const Enlarger::Vectors vectors : {Enlarger::Vectors::Widest, Enlarger::Vectors::Sse2}) {
+    const char* path = vectors == Enlarger::Vectors::Widest ? "widest" : "sse2";
+    Enlarger e;
+    e.Prepare(kPicW, kPicH, c.w, c.h, vectors);
+    // Rows with a gap after them, and a guard row above and below, all of a sentinel value.
+    const int32_t pitchPx = c.w + 13;
+    constexpr uint32_t kSentinel = 0xDEADBEEF;
+    std::vector<uint32_t> buffer(static_cast<size_t>(pitchPx) * (c.h + 2), kSentinel);
+    // Run twice: the second frame must not depend on what the first left behind.
+    for (int frame = 0; frame < 2; ++frame) {
+      e.Run(PixelView{pic.data(), kPicW, kPicW, kPicH}, colors,
+            reinterpret_cast<uint8_t*>(buffer.data() + pitchPx), pitchPx * 4);
+    }
+    int32_t wrong = 0;
+    std::string first;
+    for (int32_t y = -1; y <= c.h; ++y) {
+      for (int32_t x = 0; x < pitchPx; ++x) {
+        const uint32_t got = buffer[static_cast<size_t>(y + 1) * pitchPx + x];
+        const bool inside = y >= 0 && y < c.h && x < c.w;
+        const uint32_t want = inside ? expected[static_cast<size_t>(y) * c.w + x] : kSentinel;
+        if (got != want && wrong++ == 0) {
+          first = "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
       }
     }
+    EXPECT_EQ(wrong, 0) << c.name << " (" << path << "): first difference " << first;
   }
-  EXPECT_EQ(wrong, 0) << c.name << ": first difference " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
