@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/sdl/instance_lock.h"
+#include "scoped_env.h"
 
 namespace qd {
 namespace {
@@ -92,33 +93,6 @@ TEST(InstanceLock, AnUnusableFolderBlocksNobody) {
   EXPECT_TRUE(lock.TryAcquire("/no-such-folder/qd.lock"));
   EXPECT_FALSE(lock.Held());
 }
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 std::string MakeTempFolder() {
   std::string pattern = ::testing::TempDir() + "qd-lockdir-XXXXXX";

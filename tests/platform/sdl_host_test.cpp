@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scoped_env.h"
 #include "sdl_test_support.h"
 
 namespace qd::testing {
@@ -248,11 +249,7 @@ TEST(SdlPlatformCreate, LeavesTheComposeTableOutUnlessThePlayerChoseOne) {
       {"PlayersOwn", "/home/player/.XCompose", "/home/player/.XCompose"},
   };
   for (const auto& c : cases) {
-    if (c.before) {
-      setenv("XCOMPOSEFILE", c.before, 1);
-    } else {
-      unsetenv("XCOMPOSEFILE");
-    }
+    const ScopedEnv compose("XCOMPOSEFILE", c.before);
     std::string error;
     const std::unique_ptr<SdlPlatform> p = SdlPlatform::Create(error);
     ASSERT_NE(p, nullptr) << c.name << ": " << error;
@@ -260,7 +257,6 @@ TEST(SdlPlatformCreate, LeavesTheComposeTableOutUnlessThePlayerChoseOne) {
     ASSERT_NE(now, nullptr) << c.name;
     EXPECT_STREQ(now, c.after) << c.name;
   }
-  unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_sound.h"
+#include "scoped_env.h"
 
 namespace qd {
 namespace {
@@ -158,12 +159,12 @@ TEST_F(SdlSoundTest, TerminateEndsEverySound) {
 }
 
 TEST(SdlSoundWithoutDevice, EveryCallDoesNothing) {
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlSound sound;
-  const int32_t device = sound.dsInitialize(0);
-  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  int32_t device = 0;
+  {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    device = sound.dsInitialize(0);
+  }
   ASSERT_EQ(device, 0);
   const std::vector<uint8_t> tone = ToneWave(0.1);
   const int32_t s = sound.dsCreateResDSB(device, Bytes(tone), 1);
@@ -177,29 +178,6 @@ TEST(SdlSoundWithoutDevice, EveryCallDoesNothing) {
   EXPECT_FALSE(sound.Playing(s));
   EXPECT_FALSE(sound.DeviceOpen());
 }
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 // One channel of a recording: where the sound is, how loud and at what pitch.
 struct Heard {
@@ -249,7 +227,7 @@ TEST(SdlSoundRecorded, EachSoundIsHeardWholeAtItsPitchOnEveryChannel) {
     Uint16 format = 0;
     {
       const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-      const ScopedEnv output("SDL_DISKAUDIOFILE", file);
+      const ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
       SdlSound sound;
       const int32_t device = sound.dsInitialize(0);
       ASSERT_NE(device, 0) << SDL_GetError();
