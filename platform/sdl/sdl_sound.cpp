@@ -31,8 +31,8 @@ Mix_Chunk* LoadInMixFormat(WaveBytes bytes) {
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) return nullptr;
   SDL_AudioCVT cvt{};
-  const int needed =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kSampleRate);
+  const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
+                                       kChannels, kSampleRate);
   if (needed < 0) {
     SDL_FreeWAV(samples);
     return nullptr;

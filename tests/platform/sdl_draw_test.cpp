@@ -101,9 +101,7 @@ TEST_F(SdlDrawTest, PictureColoursAreMappedIntoTheGamePalette) {
 TEST_F(SdlDrawTest, TakenPicturesShowTheirOwnPixelsLikeCopiedOnes) {
   PaletteEntry reversed[256];
   for (int i = 0; i < 256; ++i) reversed[i] = palette[255 - i];
-  const struct {
-    int32_t w, h;
-  } sizes[] = {{3, 2}, {5, 3}, {8, 1}, {1, 4}, {590, 390}};
+  const struct { int32_t w, h; } sizes[] = {{3, 2}, {5, 3}, {8, 1}, {1, 4}, {590, 390}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     const std::vector<uint8_t> pixels = NoisePicture(size.w, size.h, 31);
@@ -119,8 +117,8 @@ TEST_F(SdlDrawTest, TakenPicturesShowTheirOwnPixelsLikeCopiedOnes) {
     ASSERT_EQ(b.width, size.w);
     ASSERT_EQ(b.height, size.h);
     std::vector<uint8_t> want;
-    for (int32_t y = 0; y < size.h; ++y) want.insert(want.end(), a.pixels + y * a.pitch,
-                                                     a.pixels + y * a.pitch + size.w);
+    for (int32_t y = 0; y < size.h; ++y)
+      want.insert(want.end(), a.pixels + y * a.pitch, a.pixels + y * a.pitch + size.w);
     EXPECT_EQ(FirstDifference(want, b.pixels, b.width, b.height, b.pitch), "");
     EXPECT_EQ(platform->Surfaces().Key(taken), platform->Surfaces().Key(copied));
     platform->ddClear(0, 1);
