@@ -2,6 +2,7 @@
 #include "platform/enlarge.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -36,20 +37,46 @@ inline __m128i MixFour(__m128i a, __m128i b, __m128i waLo, __m128i wbLo, __m128i
 }
 #endif
 
-// Mixes two rows of 32-bit colours channel by channel, as MixColors does.
-void MixRowSse2(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+// Mixes two rows of 32-bit colours channel by channel, as MixColors does, and copies a row,
+// writing the picture shown with stores that go around the
+// cache: the picture is written once per frame and read next by the display, so fetching
+// its old contents into the cache first would only cost time (a quarter of a step at 4K).
+void MixRowSse2Stream(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n,
+                      uint32_t w) {
   int32_t i = 0;
 #if defined(__SSE2__)
-  // Eight channels at a time in 16-bit lanes; the same rounding as MixColors.
+  for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) {
+    out[i] = MixColors(a[i], b[i], w);
+  }
   const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(w));
   const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w));
+  // Eight channels at a time in 16-bit lanes; the same rounding as MixColors.
   for (; i + 4 <= n; i += 4) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), MixFour(va, vb, wa, wb, wa, wb));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), MixFour(va, vb, wa, wb, wa, wb));
   }
 #endif
   for (; i < n; ++i) out[i] = MixColors(a[i], b[i], w);
+}
+
+void CopyRowSse2Stream(uint32_t* out, const uint32_t* a, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = a[i];
+  for (; i + 4 <= n; i += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+  }
+#endif
+  for (; i < n; ++i) out[i] = a[i];
+}
+
+// Makes the streamed stores visible to whoever reads the picture next.
+void StreamFence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 // out[i] = MixColors(line[i], line[i + 1], weights[i]) for n pixels; spread holds each weight
@@ -95,20 +122,31 @@ __attribute__((target("avx2"))) inline __m256i MixEight(__m256i a, __m256i b, __
   return _mm256_packus_epi16(lo, hi);
 }
 
-__attribute__((target("avx2"))) void MixRowAvx2(uint32_t* out, const uint32_t* a,
-                                                const uint32_t* b, int32_t n, uint32_t w) {
+__attribute__((target("avx2"))) void MixRowAvx2Stream(uint32_t* out, const uint32_t* a,
+                                                      const uint32_t* b, int32_t n, uint32_t w) {
   int32_t i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 31) != 0; ++i) {
+    out[i] = MixColors(a[i], b[i], w);
+  }
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(w));
   const __m256i wa = _mm256_set1_epi16(static_cast<int16_t>(256 - w));
   for (; i + 8 <= n; i += 8) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), MixEight(va, vb, wa, wb, wa, wb));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), MixEight(va, vb, wa, wb, wa, wb));
   }
-  // Clear the upper halves before SSE code runs again: the compiler leaves them dirty on a
-  // tail call, and SSE code after that runs at half speed on some processors.
-  _mm256_zeroupper();
-  MixRowSse2(out + i, a + i, b + i, n - i, w);
+  for (; i < n; ++i) out[i] = MixColors(a[i], b[i], w);
+}
+
+__attribute__((target("avx2"))) void CopyRowAvx2Stream(uint32_t* out, const uint32_t* a,
+                                                       int32_t n) {
+  int32_t i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 31) != 0; ++i) out[i] = a[i];
+  for (; i + 8 <= n; i += 8) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
+  }
+  for (; i < n; ++i) out[i] = a[i];
 }
 
 __attribute__((target("avx2"))) void MixNeighboursAvx2(uint32_t* out, const uint32_t* line,
@@ -128,7 +166,9 @@ __attribute__((target("avx2"))) void MixNeighboursAvx2(uint32_t* out, const uint
                         MixEight(va, vb, _mm256_sub_epi16(c256, wlo), wlo,
                                  _mm256_sub_epi16(c256, whi), whi));
   }
-  _mm256_zeroupper();  // as in MixRowAvx2
+  // Clear the upper halves before SSE code runs again: the compiler leaves them dirty on a
+  // tail call, and SSE code after that runs at half speed on some processors.
+  _mm256_zeroupper();
   MixNeighboursSse2(out + i, line + i, weights + i, spread + 4 * i, n - i);
 }
 
@@ -196,13 +236,15 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH, V
   picH_ = picH;
   outW_ = outW > 0 ? outW : 0;
   outH_ = outH > 0 ? outH : 0;
-  mixRow_ = MixRowSse2;
+  mixRow_ = MixRowSse2Stream;
+  copyRow_ = CopyRowSse2Stream;
   mixNeighbours_ = MixNeighboursSse2;
   bool avx2 = false;
 #if QD_ENLARGE_AVX2
   avx2 = vectors == Vectors::Widest && __builtin_cpu_supports("avx2");
   if (avx2) {
-    mixRow_ = MixRowAvx2;
+    mixRow_ = MixRowAvx2Stream;
+    copyRow_ = CopyRowAvx2Stream;
     mixNeighbours_ = MixNeighboursAvx2;
   }
 #else
@@ -270,32 +312,12 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH, V
 }
 
 const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                                    int32_t keep, uint32_t* dest) {
-  const size_t rowBytes = static_cast<size_t>(outW_) * 4;
-  for (int slot = 0; slot < 2; ++slot) {
-    if (tag_[slot] != sy) continue;
-    if (!dest) return at_[slot];
-    std::memcpy(dest, at_[slot], rowBytes);
-    return dest;
-  }
+                                    int32_t keep) {
+  if (tag_[0] == sy) return scaled_[0].data();
+  if (tag_[1] == sy) return scaled_[1].data();
   const int slot = tag_[0] == keep ? 1 : 0;
   tag_[slot] = sy;
-  if (dest && blocks_) {
-    // Made straight into the output, which saves copying it there.
-    MakeRow(picture, colors, sy, dest, false);
-    at_[slot] = dest;
-    return dest;
-  }
-  uint32_t* room = scaled_[slot].data();
-  MakeRow(picture, colors, sy, room, true);
-  at_[slot] = room;
-  if (!dest) return room;
-  std::memcpy(dest, room, rowBytes);
-  return dest;
-}
-
-void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                       uint32_t* out, bool spare) {
+  uint32_t* out = scaled_[slot].data();
   // Locals, not members, in the loops: the pixel stores could otherwise alias the sizes and
   // force them to be read again on every pixel.
   const int32_t n = picW_;
@@ -305,21 +327,10 @@ void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t
   for (int32_t x = n; x < n + 8; ++x) line[x] = n > 0 ? line[n - 1] : 0;
 #if QD_ENLARGE_AVX2
   if (blocks_) {
-    const int32_t blocks = static_cast<int32_t>(blockBase_.size());
-    const int32_t whole = spare ? blocks : outW_ / 8;
-    ScaleRowAvx2(out, line, blockBase_.data(), blockOffset_.data(), blockWeight_.data(), whole);
-    if (whole < blocks) {
-      // The last, partial block through a spare block, so nothing is written past the row.
-      uint32_t last[8];
-      const int32_t k = whole;
-      ScaleRowAvx2(last, line, blockBase_.data() + k, blockOffset_.data() + 8 * k,
-                   blockWeight_.data() + 32 * k, 1);
-      std::memcpy(out + 8 * k, last, static_cast<size_t>(outW_ - 8 * k) * 4);
-    }
-    return;
+    ScaleRowAvx2(out, line, blockBase_.data(), blockOffset_.data(), blockWeight_.data(),
+                 static_cast<int32_t>(blockBase_.size()));
+    return out;
   }
-#else
-  (void)spare;
 #endif
   if (spans_) {
     // Each source pixel fills the widest span, then puts its mixed pixel where its own span
@@ -337,7 +348,7 @@ void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t
                          _mm_set1_epi32(static_cast<int32_t>(line[x])));
         out[mixAt[x]] = mixed[x];
       }
-      return;
+      return out;
     }
 #endif
     for (int32_t x = 0; x < n; ++x) {
@@ -346,7 +357,7 @@ void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t
       for (int32_t k = 0; k < widest; ++k) span[k] = c;
       out[mixAt[x]] = mixed[x];
     }
-    return;
+    return out;
   }
   for (const Run_& r : cols_) {
     if (r.weight == 0) {
@@ -357,45 +368,30 @@ void Enlarger::MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t
       *out++ = MixColors(line[r.src], line[r.src + 1], r.weight);
     }
   }
+  return scaled_[slot].data();
 }
 
 void Enlarger::Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch) {
   if (picture.width != picW_ || picture.height != picH_ || !picture.pixels || outW_ == 0) return;
   tag_[0] = tag_[1] = -1;
   const int32_t width = outW_;
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
   const MixRowFn mixRow = mixRow_;
-  const size_t runs = rows_.size();
-  auto row = [&](uint8_t* at) { return reinterpret_cast<uint32_t*>(at); };
-  for (size_t i = 0; i < runs; ++i) {
-    const Run_& r = rows_[i];
+  const CopyRowFn copyRow = copyRow_;
+  for (const Run_& r : rows_) {
     if (r.weight == 0) {
-      const uint32_t* first = ScaledRow(picture, colors, r.src, -1, row(out));
-      out += pitch;
-      for (int32_t k = 1; k < r.count; ++k) {
-        std::memcpy(out, first, rowBytes);
+      const uint32_t* row = ScaledRow(picture, colors, r.src, -1);
+      for (int32_t k = 0; k < r.count; ++k) {
+        copyRow(reinterpret_cast<uint32_t*>(out), row, width);
         out += pitch;
       }
-      continue;
-    }
-    const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
-    // Where the lower row's own output comes right after this mixed row, it is made there
-    // first and mixed from there.
-    const bool next = i + 1 < runs && rows_[i + 1].weight == 0 && rows_[i + 1].src == r.src + 1;
-    if (!next) {
-      mixRow(row(out), a, ScaledRow(picture, colors, r.src + 1, r.src), width, r.weight);
-      out += pitch;
-      continue;
-    }
-    const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src, row(out + pitch));
-    mixRow(row(out), a, b, width, r.weight);
-    out += 2 * pitch;
-    const Run_& below = rows_[++i];
-    for (int32_t k = 1; k < below.count; ++k) {
-      std::memcpy(out, b, rowBytes);
+    } else {
+      const uint32_t* a = ScaledRow(picture, colors, r.src, -1);
+      const uint32_t* b = ScaledRow(picture, colors, r.src + 1, r.src);
+      mixRow(reinterpret_cast<uint32_t*>(out), a, b, width, r.weight);
       out += pitch;
     }
   }
+  StreamFence();
 }
 
 }  // namespace qd

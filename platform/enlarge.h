@@ -58,15 +58,8 @@ class Enlarger {
   };
   static void BuildRuns(int32_t picSize, int32_t outSize, std::vector<Run_>& runs);
   // The enlarged row of source row sy, made at most once per Run; keep is a row still needed.
-  // With a destination the row ends up there (made in place where the processor allows it,
-  // else copied) and is then read from there.
   const uint32_t* ScaledRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy,
-                            int32_t keep, uint32_t* dest = nullptr);
-  // Makes the enlarged row of source row sy at out, which has room for whole blocks only
-  // when spare is true.
-  void MakeRow(PixelView picture, const uint32_t (&colors)[256], int32_t sy, uint32_t* out,
-               bool spare);
-  bool Cached(int32_t sy) const { return tag_[0] == sy || tag_[1] == sy; }
+                            int32_t keep);
 
   int32_t picW_ = 0;
   int32_t picH_ = 0;
@@ -92,13 +85,14 @@ class Enlarger {
   std::vector<int32_t> blockOffset_;
   std::vector<uint16_t> blockWeight_;
   std::vector<uint32_t> line_;        // one source row through the palette
-  std::vector<uint32_t> scaled_[2];   // room for two enlarged source rows
-  int32_t tag_[2] = {-1, -1};         // the source row each slot holds
-  const uint32_t* at_[2] = {};        // where it is: its room, or a row of the output
+  std::vector<uint32_t> scaled_[2];   // two enlarged source rows
+  int32_t tag_[2] = {-1, -1};         // the source row each holds
   using MixRowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int32_t, uint32_t);
   using MixNeighboursFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*,
                                    const uint16_t*, int32_t);
+  using CopyRowFn = void (*)(uint32_t*, const uint32_t*, int32_t);
   MixRowFn mixRow_ = nullptr;
+  CopyRowFn copyRow_ = nullptr;
   MixNeighboursFn mixNeighbours_ = nullptr;
 };
 
