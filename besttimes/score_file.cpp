@@ -26,7 +26,7 @@ bool IsFieldEnd(char ch) {
 
 // Anything that can separate the last value from text after it.
 bool EndsLastValue(char ch) {
-  return IsFieldEnd(ch) || ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f';
+  return IsFieldEnd(ch) || IsBlank(ch) || ch == '\v' || ch == '\f';
 }
 
 // Where the field starting at pos ends: at the next comma or line end, and for the last value

@@ -92,14 +92,12 @@ int CreateTemp(const std::string& target, std::string& tempPath) {
   return -1;
 }
 
-// Whether the file's owner has protected it against writing. The permission bits are checked
-// directly because the system lets the superuser write any file.
-bool WriteProtected(const std::string& path, const struct stat& st) {
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
-}
-
 }  // namespace
+
+bool WritePermitted(const std::string& path, unsigned mode) {
+  if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 bool PathExists(const std::string& path) {
   struct stat st;
@@ -178,7 +176,7 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
   if (!target) return false;
   struct stat old;
   const bool exists = ::stat(target->c_str(), &old) == 0;
-  if (exists && (!S_ISREG(old.st_mode) || WriteProtected(*target, old))) return false;
+  if (exists && (!S_ISREG(old.st_mode) || !WritePermitted(*target, old.st_mode))) return false;
 
   std::string temp;
   const int fd = CreateTemp(*target, temp);

@@ -13,6 +13,10 @@ constexpr size_t kMaxTextFileBytes = 64 * 1024;
 // Whether anything (a file, a directory, ...) stands at path; a failed test counts as none.
 bool PathExists(const std::string& path);
 
+// Whether the player may write what stands at path, whose mode is given. Every write bit off
+// counts as write-protected also for the superuser, whom the system would let write anyway.
+bool WritePermitted(const std::string& path, unsigned mode);
+
 // The whole contents of the file, or nothing when it cannot be opened, read or closed, or is
 // not a regular file of at most kMaxTextFileBytes. Never blocks (a FIFO is refused at once).
 std::optional<std::string> ReadTextFile(const std::string& path);

@@ -38,9 +38,9 @@ inline __m128i MixFour(__m128i a, __m128i b, __m128i waLo, __m128i wbLo, __m128i
 #endif
 
 // Mixes two rows of 32-bit colours channel by channel, as MixColors does, and copies a row,
-// writing the picture shown with stores that go around the
-// cache: the picture is written once per frame and read next by the display, so fetching
-// its old contents into the cache first would only cost time (a quarter of a step at 4K).
+// writing the picture shown with stores that go around the cache: the picture is written once
+// per frame and read next by the display, so fetching its old contents into the cache first
+// would only cost time (a quarter of a step at 4K).
 void MixRowSse2Stream(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n,
                       uint32_t w) {
   int32_t i = 0;
@@ -81,7 +81,7 @@ void StreamFence() {
 
 // out[i] = MixColors(line[i], line[i + 1], weights[i]) for n pixels; spread holds each weight
 // four times (once per channel) for the eight-channel mix.
-void MixNeighboursSse2(uint32_t* out, const uint32_t* line, const uint32_t* weights,
+void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
                        const uint16_t* spread, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
@@ -101,7 +101,7 @@ void MixNeighboursSse2(uint32_t* out, const uint32_t* line, const uint32_t* weig
 }
 
 #if QD_ENLARGE_AVX2
-// The same two mixes eight colours at a time. The 256-bit unpack and pack work within each
+// The colour mix eight colours at a time. The 256-bit unpack and pack work within each
 // 128-bit half, so the halves hold colours 0-1 and 4-5 (low) and 2-3 and 6-7 (high) in
 // between, and pack back into order.
 __attribute__((target("avx2"))) inline __m256i MixEight(__m256i a, __m256i b, __m256i waLo,
@@ -147,29 +147,6 @@ __attribute__((target("avx2"))) void CopyRowAvx2Stream(uint32_t* out, const uint
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
   }
   for (; i < n; ++i) out[i] = a[i];
-}
-
-__attribute__((target("avx2"))) void MixNeighboursAvx2(uint32_t* out, const uint32_t* line,
-                                                       const uint32_t* weights,
-                                                       const uint16_t* spread, int32_t n) {
-  int32_t i = 0;
-  const __m256i c256 = _mm256_set1_epi16(256);
-  for (; i + 8 <= n; i += 8) {
-    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + i));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + i + 1));
-    // Weights of colours 0-3 and 4-7, regrouped as the halves of the mix hold them.
-    const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spread + 4 * i));
-    const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spread + 4 * i + 16));
-    const __m256i wlo = _mm256_permute2x128_si256(w03, w47, 0x20);
-    const __m256i whi = _mm256_permute2x128_si256(w03, w47, 0x31);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        MixEight(va, vb, _mm256_sub_epi16(c256, wlo), wlo,
-                                 _mm256_sub_epi16(c256, whi), whi));
-  }
-  // Clear the upper halves before SSE code runs again: the compiler leaves them dirty on a
-  // tail call, and SSE code after that runs at half speed on some processors.
-  _mm256_zeroupper();
-  MixNeighboursSse2(out + i, line + i, weights + i, spread + 4 * i, n - i);
 }
 
 // One enlarged row, eight output pixels per block: the block's source pixels and their right
@@ -238,14 +215,12 @@ void Enlarger::Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH, V
   outH_ = outH > 0 ? outH : 0;
   mixRow_ = MixRowSse2Stream;
   copyRow_ = CopyRowSse2Stream;
-  mixNeighbours_ = MixNeighboursSse2;
   bool avx2 = false;
 #if QD_ENLARGE_AVX2
   avx2 = vectors == Vectors::Widest && __builtin_cpu_supports("avx2");
   if (avx2) {
     mixRow_ = MixRowAvx2Stream;
     copyRow_ = CopyRowAvx2Stream;
-    mixNeighbours_ = MixNeighboursAvx2;
   }
 #else
   (void)vectors;
@@ -337,7 +312,7 @@ const uint32_t* Enlarger::ScaledRow(PixelView picture, const uint32_t (&colors)[
     // ends; the next source pixel's span overwrites whatever went past that. Without a mixed
     // pixel the weight is 0 and that pixel is the next span's first, written over likewise.
     uint32_t* mixed = mixed_.data();
-    mixNeighbours_(mixed, line, spanWeight_.data(), spanSpread_.data(), n);
+    MixNeighbours(mixed, line, spanWeight_.data(), spanSpread_.data(), n);
     const int32_t* start = spanStart_.data();
     const int32_t* mixAt = mixAt_.data();
     const int32_t widest = widest_;

@@ -46,9 +46,6 @@ class Enlarger {
   // prepared size.
   void Run(PixelView picture, const uint32_t (&colors)[256], uint8_t* out, int32_t pitch);
 
-  int32_t OutWidth() const { return outW_; }
-  int32_t OutHeight() const { return outH_; }
-
  private:
   // Output pixels that show one source pixel alone (count of them) or one mixed pixel.
   struct Run_ {
@@ -88,12 +85,9 @@ class Enlarger {
   std::vector<uint32_t> scaled_[2];   // two enlarged source rows
   int32_t tag_[2] = {-1, -1};         // the source row each holds
   using MixRowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int32_t, uint32_t);
-  using MixNeighboursFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*,
-                                   const uint16_t*, int32_t);
   using CopyRowFn = void (*)(uint32_t*, const uint32_t*, int32_t);
   MixRowFn mixRow_ = nullptr;
   CopyRowFn copyRow_ = nullptr;
-  MixNeighboursFn mixNeighbours_ = nullptr;
 };
 
 }  // namespace qd

@@ -1,7 +1,5 @@
 // The main form's load event: start-up state, track tables, the best-times file.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "besttimes/best_times.h"
 #include "besttimes/score_store.h"
@@ -20,13 +18,11 @@ std::string WithSeparator(std::string dir) {
   return dir;
 }
 
-// Whether new files can be made in dir. A folder with every write bit off counts as read-only
-// also for the superuser, whom the system would let write there.
+// Whether new files can be made in dir (a folder with every write bit off counts as read-only
+// also for the superuser).
 bool TakesSaves(const std::string& dir) {
   struct stat st;
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && WritePermitted(dir, st.st_mode);
 }
 
 // Where the best times are saved (the directory of ScorePath) and where this start reads them.

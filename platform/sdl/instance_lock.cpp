@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 namespace qd {
@@ -21,9 +20,10 @@ std::string EnvDir(const char* name) {
   return value;
 }
 
-// Makes dir with mode 0700 when it is missing; the caller checks what stands there after.
+// Makes dir with mode 0700 when it is missing; a failure shows in the caller's check of what
+// stands there after.
 void MakeFolder(const std::string& dir) {
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+  mkdir(dir.c_str(), 0700);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void ShowCursorAsFound();
   // The way of presenting ddInit asks for (before ddInit); QD_RENDERER sets it at the start.
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
-  // ddInit opens a window of the picture's size instead of going full screen (--window).
+  // ddInit opens a window, as Alt+Enter makes one, instead of going full screen (--window).
   void SetStartWindowed(bool windowed) { window_.StartWindowed(windowed); }
   // Where WarningBox finds a warning's picture when SDL cannot show its message box.
   void SetWarningArt(WarningArtSource source) { warningArt_ = source; }

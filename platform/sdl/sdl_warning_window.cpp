@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pixels.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace qd {
@@ -71,7 +72,10 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
 
 bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent) {
   const Bitmap& pic = art.picture;
-  if (pic.width <= 0 || pic.height <= 0) return false;
+  if (pic.width <= 0 || pic.height <= 0 ||
+      pic.pixels.size() < static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height)) {
+    return false;
+  }
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window(
       SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pic.width,
                        pic.height, SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
@@ -83,11 +87,12 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
                                                 SDL_TEXTUREACCESS_STATIC, pic.width, pic.height)
                             : nullptr);
   if (!texture) return false;
-  std::vector<uint32_t> argb(pic.pixels.size());
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const PaletteEntry& c = pic.colors[pic.pixels[i]];
-    argb[i] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
-  }
+  uint32_t colors[256];
+  PaletteToArgb(pic.colors, colors);
+  std::vector<uint32_t> argb(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
+  ConvertPixels(PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width,
+                          pic.height},
+                colors, argb.data(), pic.width * 4);
   SDL_UpdateTexture(texture.get(), nullptr, argb.data(), pic.width * 4);
   if (parent) SDL_SetWindowModalFor(window.get(), parent);
   SDL_RaiseWindow(window.get());

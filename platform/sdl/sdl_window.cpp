@@ -19,18 +19,22 @@ bool HasGraphicsDevice() {
   return false;
 }
 
+// The display the window is on (the first before there is a window).
+int DisplayOf(SDL_Window* window) {
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  return display < 0 ? 0 : display;
+}
+
 SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {
   SDL_Rect desktop{0, 0, picW, picH};
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop);
+  SDL_GetDisplayBounds(DisplayOf(window), &desktop);
   return desktop;
 }
 
 // The part of the window's display that panels leave free.
 SDL_Rect UsableBounds(SDL_Window* window, int32_t picW, int32_t picH) {
   SDL_Rect usable = DesktopBounds(window, picW, picH);
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+  SDL_GetDisplayUsableBounds(DisplayOf(window), &usable);
   return usable;
 }
 
@@ -51,6 +55,7 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   picH_ = picH;
   kept_.assign(static_cast<size_t>(picW) * static_cast<size_t>(picH), 0);
   std::memset(keptArgb_, 0, sizeof keptArgb_);
+  mappedFresh_ = false;
   Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   // Made at the desktop's size at its corner, so that it covers the screen even where no
   // window manager carries out the fullscreen request (a bare X server).
@@ -118,7 +123,10 @@ void SdlWindow::Present(PixelView picture, const uint32_t (&argb)[256]) {
                 picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch,
                 static_cast<size_t>(picW_));
   }
-  std::memcpy(keptArgb_, argb, sizeof keptArgb_);
+  if (std::memcmp(keptArgb_, argb, sizeof keptArgb_) != 0) {
+    std::memcpy(keptArgb_, argb, sizeof keptArgb_);
+    mappedFresh_ = false;
+  }
   Show(false);
 }
 
@@ -149,11 +157,16 @@ void SdlWindow::ShowOnSurface(bool whole) {
     fit_ = FitPicture(w, h, picW_, picH_);
     enlarger_.Prepare(picW_, picH_, fit_.w, fit_.h);
     whole = true;
+    mappedFresh_ = false;
   }
-  for (int i = 0; i < 256; ++i) {
-    const uint32_t c = keptArgb_[i];
-    mapped_[i] = SDL_MapRGB(surface->format, static_cast<uint8_t>(c >> 16),
-                            static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+  // The palette changes only between scenes: it is mapped again only then.
+  if (!mappedFresh_) {
+    for (int i = 0; i < 256; ++i) {
+      const uint32_t c = keptArgb_[i];
+      mapped_[i] = SDL_MapRGB(surface->format, static_cast<uint8_t>(c >> 16),
+                              static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+    }
+    mappedFresh_ = true;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

@@ -82,6 +82,7 @@ class SdlWindow {
   SDL_Surface* surface_ = nullptr;
   Enlarger enlarger_;
   uint32_t mapped_[256] = {};  // the palette in the surface's pixel format
+  bool mappedFresh_ = false;   // whether mapped_ holds keptArgb_ for this surface
   // The last picture presented, shown again whenever the window needs it.
   std::vector<uint8_t> kept_;
   uint32_t keptArgb_[256] = {};

@@ -31,21 +31,12 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "ImgQUIL.gif",   "ImgREVRS.gif",   "ImgSETT.gif",     "ImgSHEIS.gif",    "ImgT_RNK.gif",
       "ImgS_TIME.gif", "ImgL_TIME.gif",  "ImgSPEED.gif",    "ImgOVERH.gif",    "ImgCOM_S.gif",
       "ImgCOM_L.gif",  "ImgCOMENT.gif",  "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "wave101.wav",
-      "wave102.wav",   "wave103.wav",    "wave104.wav",     "wave105.wav",     "wave106.wav"};
+      "wave102.wav",   "wave103.wav",    "wave104.wav",     "wave105.wav",     "wave106.wav",
+      // The warning windows' pictures (carried) and the desktop icons (installed).
+      "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
+      "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnNoSoundDevice.gif", "icons/16.png",
+      "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png"};
   for (const char* name : names) {
-    const std::vector<char> fresh = ReadAll(out / name);
-    EXPECT_FALSE(fresh.empty()) << name << " was not written";
-    EXPECT_TRUE(fresh == ReadAll(fs::path(QD_ASSET_DIR) / name))
-        << name << " differs from assets/ (regenerate with: assetgen assets)";
-  }
-  // The warning windows' pictures (carried) and the desktop icons (installed).
-  const char* desktopNames[] = {
-      "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif",
-      "WarnScoreInit.gif",   "WarnScoreRead.gif",   "WarnScoreInvalid.gif",
-      "WarnNoSoundDevice.gif", "icons/16.png",      "icons/32.png",
-      "icons/48.png",        "icons/64.png",        "icons/128.png",
-      "icons/256.png"};
-  for (const char* name : desktopNames) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";
     EXPECT_TRUE(fresh == ReadAll(fs::path(QD_ASSET_DIR) / name))

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "besttimes/best_times.h"
@@ -19,6 +18,7 @@
 #include "shell/program_end.h"
 #include "shell/warnings.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/world_support.h"
 
 namespace qd {
 namespace {
@@ -43,12 +43,7 @@ class BestTimesFileTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& text) { std::ofstream(s_->ScorePath, std::ios::binary) << text; }
-  std::string Read() const {
-    std::ifstream in(s_->ScorePath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string Read() const { return testing::ReadFileBytes(s_->ScorePath); }
   // Runs f and returns the exit code it ended the program with, or -1 when it returned.
   template <typename F>
   int EndCode(F f) {
@@ -87,13 +82,6 @@ class BestTimesFileTest : public ::testing::Test {
   testing::FakePlatform fake_;
   Context c_ = fake_.Bind(*s_);
 };
-
-std::string ReadFileBytesAt(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 const char kSampleText[] =
     "5\r\n1007,0,1,0,0,7\r\n2007,0,2,0,0,7\r\n3007,0,3,0,0,7\r\n4007,0,4,0,0,7\r\n"
@@ -250,11 +238,11 @@ TEST_F(BestTimesFileTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
   SetSample();
   SaveBestTimes(c_);
   EXPECT_EQ(Read(), kSampleText);
-  EXPECT_EQ(ReadFileBytesAt(victim), "victim");
+  EXPECT_EQ(testing::ReadFileBytes(victim), "victim");
   EXPECT_TRUE(fs::is_symlink(s_->ScorePath + ".tmp"));
   LoadBestTimes(c_);  // leftovers are cleared at the start, but never a link
   EXPECT_TRUE(fs::is_symlink(dir_ / ".SCORE.txt.aaaaaa"));
-  EXPECT_EQ(ReadFileBytesAt(victim), "victim");
+  EXPECT_EQ(testing::ReadFileBytes(victim), "victim");
 }
 
 TEST_F(BestTimesFileTest, SaveThatCannotRenameRemovesItsTempFile) {
@@ -298,7 +286,7 @@ TEST_F(BestTimesFileTest, SaveWritesThroughALinkAndKeepsIt) {
   SetSample();
   SaveBestTimes(c_);
   EXPECT_TRUE(fs::is_symlink(s_->ScorePath));
-  EXPECT_EQ(ReadFileBytesAt(target), kSampleText);
+  EXPECT_EQ(testing::ReadFileBytes(target), kSampleText);
   EXPECT_EQ(Mode(target) & 07777, 0640u);  // the permission bits stay as they were
   EXPECT_FALSE(TempLeft());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "keep-synced"), fs::directory_iterator()),
@@ -311,7 +299,7 @@ TEST_F(BestTimesFileTest, ALinkToAMissingFileIsCreatedThroughTheLink) {
   fs::create_symlink(target, s_->ScorePath);
   LoadBestTimes(c_);
   EXPECT_TRUE(fs::is_symlink(s_->ScorePath));
-  EXPECT_EQ(ReadFileBytesAt(target), kDefaults);
+  EXPECT_EQ(testing::ReadFileBytes(target), kDefaults);
 }
 
 // A write-protected SCORE.txt is not replaced, also when the game runs as the superuser: the

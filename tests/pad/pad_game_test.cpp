@@ -277,22 +277,12 @@ class PadRide : public ::testing::Test {
   PadGame g;
 };
 
-// The round trip's speed changes as Left and Right keys.
-std::vector<ScriptLine> RoundTripByKeyScript() {
-  std::vector<ScriptLine> script;
-  for (const Change& ch : kRoundTrip) {
-    script.push_back(
-        {ch.run, ch.pos, When::BeforeStep, KeyPress(ch.delta > 0 ? kKeyLeft : kKeyRight)});
-  }
-  return script;
-}
-
 // The same round trip by keys, for the time it ranks.
 int32_t RoundTripByKeys() {
   TitleGame keys(1);
   Form_KeyDown(keys.c, kKeyK, kAltMask);
   Form_KeyDown(keys.c, kKeySpace, 0);
-  RideRecorder rec(keys, RoundTripByKeyScript());
+  RideRecorder rec(keys, SpeedScript(kRoundTrip, true));
   Form_KeyDown(keys.c, kKeySpace, 0);
   EXPECT_EQ(keys.s.NewRank, 1);
   return keys.s.FinalHundredths;
@@ -373,7 +363,7 @@ TEST_F(PadRide, FailureRumblesThePad) {
 TEST_F(PadRide, PadPulledOutMidRideLeavesTheRideRunning) {
   auto pad = std::make_unique<VirtualPad>();
   ToReadyScreen(*pad);
-  RideRecorder rec(g.game, RoundTripByKeyScript());
+  RideRecorder rec(g.game, SpeedScript(kRoundTrip, true));
   rec.onStep = [&](const StepFrame& f) {
     if (f.pos == 30) pad.reset();  // held buttons and all
   };

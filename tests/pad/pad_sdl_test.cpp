@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/pad/virtual_pad.h"
+#include "tests/platform/scoped_env.h"
 #include "tests/platform/sdl_test_support.h"
 
 namespace qd::testing {
@@ -234,15 +235,16 @@ TEST_F(PadPump, RumbleWithoutPadsDoesNothing) {
 TEST(PadConfig, MappingFromTheEnvironmentIsRead) {
   const char* guid = "03000000aa1100002233000011010000";
   const std::string line = std::string(guid) + ",Player Mapped Pad,a:b1,b:b0,x:b3,y:b2,";
-  setenv("SDL_GAMECONTROLLERCONFIG", line.c_str(), 1);
-  std::string error;
-  std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(error);
-  ASSERT_NE(platform, nullptr) << error;
-  char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
-  const std::string found = mapping ? mapping : "";
-  SDL_free(mapping);
-  platform.reset();
-  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  std::string found;
+  {
+    const ScopedEnv config("SDL_GAMECONTROLLERCONFIG", line.c_str());
+    std::string error;
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(error);
+    ASSERT_NE(platform, nullptr) << error;
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    found = mapping ? mapping : "";
+    SDL_free(mapping);
+  }
   EXPECT_EQ(found.rfind(line, 0), 0u) << found;
 }
 

@@ -17,7 +17,6 @@ class VirtualPad {
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
-  bool Plugged() const { return joystick_ != nullptr; }
   // Holds a button down (true) or lets it go; SDL sees it at its next joystick update.
   void SetButton(SDL_GameControllerButton button, bool down);
   // A trigger's position as the game controller reports it: 0 (at rest) .. 32767.

@@ -227,7 +227,7 @@ class SdlWindowSurfaceTest : public SdlDrawTest {
     return uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue;
   }
   // Counts window pixels outside the fit that are not black, and pixels inside it that are
-  // not `inside` (0xFFFFFFFF: any colour but black).
+  // not `inside`.
   void CheckPicture(int32_t w, int32_t h, uint32_t inside, const char* when) {
     SDL_Surface* s = SDL_GetWindowSurface(platform->Window().Handle());
     ASSERT_NE(s, nullptr);
@@ -314,12 +314,7 @@ TEST_F(SdlWindowSurfaceTest, UncoveringTheWindowShowsThePictureAgain) {
 TEST_F(SdlWindowSurfaceTest, TheWindowedModeIsAWholeMultipleOfThePicture) {
   platform->ddClear(0, 30);
   platform->ddFlip();
-  SDL_Event alt{};  // Alt+Enter
-  alt.type = SDL_KEYDOWN;
-  alt.key.state = SDL_PRESSED;
-  alt.key.keysym.sym = SDLK_RETURN;
-  alt.key.keysym.mod = KMOD_LALT;
-  ASSERT_EQ(SDL_PushEvent(&alt), 1);
+  PushKey(SDLK_RETURN, KMOD_LALT);  // Alt+Enter
   platform->PumpEvents();
   int w = 0, h = 0;
   SDL_GetWindowSize(platform->Window().Handle(), &w, &h);

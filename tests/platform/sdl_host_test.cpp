@@ -29,16 +29,6 @@ class RecordingSink : public EventSink {
   std::vector<std::string> log;
 };
 
-void PushKey(SDL_Keycode key, uint16_t mod, bool repeat = false) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 void PushKeyUp(SDL_Keycode key) {
   SDL_Event e{};
   e.type = SDL_KEYUP;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "scoped_env.h"
 #include "sdl_test_support.h"
 
 namespace qd::testing {
@@ -78,15 +80,6 @@ class RecordingKeys : public EventSink {
   std::vector<int16_t> keys;
 };
 
-void PushKey(SDL_Keycode key, bool repeat = false) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.keysym.sym = key;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 class ScreenshotTest : public SdlPlatformTest {
  protected:
   void SetUp() override {
@@ -107,18 +100,18 @@ class ScreenshotTest : public SdlPlatformTest {
     platform->ddFlip();
     std::string pattern = (std::filesystem::temp_directory_path() / "qd-shots-XXXXXX").string();
     dir = mkdtemp(pattern.data());
-    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    picturesDir.emplace("XDG_PICTURES_DIR", dir.c_str());
   }
   void TearDown() override {
     platform->Screenshots().Finish();
-    unsetenv("XDG_PICTURES_DIR");
+    picturesDir.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     SdlPlatformTest::TearDown();
   }
   // Delivers the key and waits for the screenshot it took to be saved.
   std::string Shoot(SDL_Keycode key) {
-    PushKey(key);
+    PushKey(key, KMOD_NONE);
     platform->PumpEvents();
     platform->Screenshots().Finish();
     return platform->Screenshots().LastPath();
@@ -126,6 +119,7 @@ class ScreenshotTest : public SdlPlatformTest {
 
   RecordingKeys sink;
   std::filesystem::path dir;
+  std::optional<ScopedEnv> picturesDir;  // screenshots go to dir
 };
 
 // The PNG, decoded, is the back buffer seen through the game palette, pixel for pixel.
@@ -159,7 +153,7 @@ TEST_F(ScreenshotTest, F12SavesExactlyThePictureOnScreen) {
 TEST_F(ScreenshotTest, EachPressKeepsItsOwnFile) {
   std::set<std::string> paths;
   for (int i = 0; i < 4; ++i) paths.insert(Shoot(i % 2 ? SDLK_PRINTSCREEN : SDLK_F12));
-  PushKey(SDLK_F12, true);
+  PushKey(SDLK_F12, KMOD_NONE, true);
   platform->PumpEvents();
   platform->Screenshots().Finish();
   EXPECT_EQ(paths.size(), 4u);
@@ -176,14 +170,14 @@ TEST_F(ScreenshotTest, EachPressKeepsItsOwnFile) {
 TEST_F(ScreenshotTest, UnwritableFolderIsReportedAndPlayGoesOn) {
   const std::filesystem::path blocker = dir / "not-a-folder";
   std::ofstream(blocker) << "x";
-  setenv("XDG_PICTURES_DIR", blocker.c_str(), 1);
+  const ScopedEnv blocked("XDG_PICTURES_DIR", blocker.c_str());
   ::testing::internal::CaptureStderr();
   const std::string path = Shoot(SDLK_F12);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(path, "");
   EXPECT_NE(err.find("cannot save the screenshot"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  PushKey(SDLK_SPACE);
+  PushKey(SDLK_SPACE, KMOD_NONE);
   platform->PumpEvents();
   EXPECT_EQ(sink.keys, std::vector<int16_t>{kKeySpace});
 }

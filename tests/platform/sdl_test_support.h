@@ -42,4 +42,15 @@ inline void DistinctPalette(PaletteEntry (&p)[256]) {
   }
 }
 
+// Queues a key-down as the window system would deliver it.
+inline void PushKey(SDL_Keycode key, uint16_t mod, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 }  // namespace qd::testing

@@ -273,10 +273,6 @@ void FakePlatform::PushClose() {
   events_.push_back(Event{Event::Close, 0, 0, 0, 0});
 }
 
-void FakePlatform::PushPad(int16_t keyCode, int16_t shift) {
-  events_.push_back(Event{Event::Pad, keyCode, shift, 0, 0});
-}
-
 void FakePlatform::PumpEvents() {
   Log("PumpEvents");
   ++pumps;
@@ -296,9 +292,6 @@ void FakePlatform::PumpEvents() {
         break;
       case Event::Close:
         sink_->CloseRequested();
-        break;
-      case Event::Pad:
-        sink_->PadButtonDown(e.code, e.shift);
         break;
     }
   }

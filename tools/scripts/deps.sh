@@ -42,6 +42,19 @@ qd_werror_choice() {
   fi
 }
 
+# Configures the folder $1 with clang (through ccache when it is installed); further cmake
+# arguments follow it. Warnings are errors as qd_werror_choice says (default off).
+qd_configure_clang() {
+  local dir="$1"
+  shift
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DQD_WERROR="$(qd_werror_choice OFF)" "$@"
+}
+
 qd_build() {
   local dir="$1"
   local werror

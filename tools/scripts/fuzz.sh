@@ -15,16 +15,10 @@ qd_install_missing
 seconds=${1:-60}
 dir=${2:-build-fuzz}
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 # Optimised like a release build but with assertions left on.
-cmake -S . -B "$dir" -G Ninja "${launcher[@]}" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-  -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF \
-  -DQD_WERROR="$(qd_werror_choice OFF)"
+  -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
 cmake --build "$dir" --target score_fuzz -j "$(nproc)"
 
 # The fuzzer adds the inputs it finds to its first corpus folder: give it a scratch copy so

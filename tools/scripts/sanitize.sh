@@ -18,17 +18,11 @@ if [[ $# -gt 0 && $1 != -- ]]; then dir=$1; shift; fi
 [[ ${1:-} == -- ]] && shift
 root=$(pwd)
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 # Undefined behaviour stops the program at its first report instead of printing and going on;
 # _GLIBCXX_ASSERTIONS adds the standard library's own bounds and precondition checks.
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 flags+=" -D_GLIBCXX_ASSERTIONS"
-cmake -S . -B "$dir" -G Ninja "${launcher[@]}" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DQD_BUILD_BENCH=OFF -DQD_WERROR="$(qd_werror_choice OFF)" \
+qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=Debug -DQD_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
@@ -43,9 +37,7 @@ mkdir -p "$reports"
 common="log_path=$reports/report:log_exe_name=1:print_stacktrace=1:handle_abort=1"
 export ASAN_OPTIONS="$common:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="$common:halt_on_error=1"
-if [[ -f $root/tools/scripts/lsan.supp ]]; then
-  export LSAN_OPTIONS="suppressions=$root/tools/scripts/lsan.supp:print_suppressions=0"
-fi
+export LSAN_OPTIONS="suppressions=$root/tools/scripts/lsan.supp:print_suppressions=0"
 
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE bench "$@" 2>&1 |
