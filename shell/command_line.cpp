@@ -41,7 +41,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   optind = 0;
   opterr = 0;
   for (;;) {
-    const int at = optind == 0 ? 1 : optind;
     const int id = getopt_long(argc, argv.data(), "hV", kOptions, nullptr);
     if (id == -1) break;
     switch (id) {
@@ -59,15 +58,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.windowed = false;
         break;
       default: {
-        const std::string word = Spelled(argv[at]);
+        // getopt tells the kind of mistake by optopt; a long option is the word just read
+        // (plain words before it have been moved behind it, so counting from the start of the
+        // scan would name the wrong word).
         result.action = CommandAction::BadUsage;
-        if (word.rfind("--", 0) != 0) {
-          result.error = "invalid option -- '" + std::string(1, char(optopt)) + "'";
-        } else if (optopt != 0) {
-          // A known option given a value ("--window=1").
-          result.error = "option '" + word + "' doesn't allow an argument";
+        if (optopt == 0) {
+          result.error = "unrecognized option '" + Spelled(argv[optind - 1]) + "'";
+        } else if (optopt == kOptHelp || optopt == kOptVersion || optopt == kOptWindow ||
+                   optopt == kOptFullscreen) {
+          // A known long option given a value ("--window=1"); -h and -V never fail.
+          result.error = "option '" + Spelled(argv[optind - 1]) + "' doesn't allow an argument";
         } else {
-          result.error = "unrecognized option '" + word + "'";
+          result.error = "invalid option -- '" + std::string(1, char(optopt)) + "'";
         }
         return result;
       }
