@@ -8,7 +8,7 @@ QD_PACKAGES=(
   libgif-dev libsdl2-ttf-dev fonts-dejavu-core fonts-ipafont-gothic
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream lintian man-db dpkg-dev file openbox
+  desktop-file-utils appstream lintian man-db dpkg-dev file openbox ccache
 )
 
 qd_install_missing() {
@@ -27,7 +27,9 @@ qd_install_missing() {
   fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Waits for another apt-get or dpkg that holds the lock instead of failing at once.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # Whether warnings are errors: QD_WERROR=ON/OFF when given, ON under CI (CI set and not
@@ -42,16 +44,19 @@ qd_werror_choice() {
   fi
 }
 
+# The cmake arguments that compile through ccache, when it is installed (nothing otherwise).
+qd_compiler_launcher() {
+  if command -v ccache >/dev/null; then
+    echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  fi
+}
+
 # Configures the folder $1 with clang (through ccache when it is installed); further cmake
 # arguments follow it. Warnings are errors as qd_werror_choice says (default off).
 qd_configure_clang() {
   local dir="$1"
   shift
-  local launcher=()
-  if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  fi
-  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" -DCMAKE_C_COMPILER=clang \
+  cmake -S . -B "$dir" -G Ninja $(qd_compiler_launcher) -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DQD_WERROR="$(qd_werror_choice OFF)" "$@"
 }
 
@@ -60,7 +65,8 @@ qd_build() {
   local werror
   werror=$(qd_werror_choice)
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${werror:+"-DQD_WERROR=$werror"} ||
+    cmake -S . -B "$dir" -G Ninja $(qd_compiler_launcher) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      ${werror:+"-DQD_WERROR=$werror"} ||
       return 1
   elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; then
     # An existing folder is configured again only when the choice is asked for and differs.
