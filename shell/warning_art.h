@@ -29,6 +29,7 @@ constexpr WarningPicture kWarningPictures[] = {
     {kWarnScoreInit, kGameCaption, "WarnScoreInit.gif"},
     {kWarnScoreRead, kGameCaption, "WarnScoreRead.gif"},
     {kWarnScoreInvalid, kGameCaption, "WarnScoreInvalid.gif"},
+    {kWarnScoreSave, kGameCaption, "WarnScoreSave.gif"},
     {kWarnNoSoundDevice, kSoundCaption, "WarnNoSoundDevice.gif"},
 };
 

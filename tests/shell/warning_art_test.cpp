@@ -16,10 +16,11 @@ struct Warning {
 };
 
 TEST(WarningArt, EveryWarningHasItsOwnPicture) {
-  const Warning warnings[] = {{kWarnSmallScreen, kGameCaption},   {kWarnDisplayInit, kGameCaption},
-                              {kWarnSoundTrouble, kGameCaption},  {kWarnScoreInit, kGameCaption},
-                              {kWarnScoreRead, kGameCaption},     {kWarnScoreInvalid, kGameCaption},
-                              {kWarnNoSoundDevice, kSoundCaption}};
+  const Warning warnings[] = {
+      {kWarnSmallScreen, kGameCaption},  {kWarnDisplayInit, kGameCaption},
+      {kWarnSoundTrouble, kGameCaption}, {kWarnScoreInit, kGameCaption},
+      {kWarnScoreRead, kGameCaption},    {kWarnScoreInvalid, kGameCaption},
+      {kWarnScoreSave, kGameCaption},    {kWarnNoSoundDevice, kSoundCaption}};
   std::set<std::vector<uint8_t>> seen;
   for (const Warning& w : warnings) {
     WarningArt art;
