@@ -49,7 +49,8 @@ case $mode in
   score)
     text='　　　「 SCORE.TXT 」のデータが不正です！＝ 終了　　　'
     picture=WarnScoreInvalid.gif
-    ways=(Return space Escape KP_Enter click)
+    # SIGTERM while the window is up ends the game by that signal, window and all.
+    ways=(Return space Escape KP_Enter click sigterm)
     ;;
   sound)
     text='Direct Soundインターフェースが作成できません。'
@@ -101,6 +102,12 @@ run_once() {
       sleep 0.5
       kill -0 $pid 2>/dev/null || fail "$mode/$way$wm: a click beside OK closed the window"
       xdotool mousemove --window "$wid" 300 133 click 1
+    elif [[ $way == sigterm ]]; then
+      kill -TERM $pid
+      for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+      kill -0 $pid 2>/dev/null && fail "$mode/$way$wm: still running 2 s after SIGTERM"
+      [[ -z $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null) ]] ||
+        fail "$mode/$way$wm: the warning window outlived the game"
     else
       xdotool key --clearmodifiers "$way"
     fi
@@ -122,8 +129,9 @@ run_once() {
     kill $pid
   fi
   wait $pid
-  local code=$?
-  [[ $code == "$want_code" ]] || fail "$mode/$way$wm: exit code $code, not $want_code"
+  local code=$? want=$want_code
+  [[ $way == sigterm ]] && want=$((128 + 15))  # ended by the signal itself
+  [[ $code == "$want" ]] || fail "$mode/$way$wm: exit code $code, not $want"
   # SDL's own box failed (the line is written only then), and the player's line is there.
   grep -qxF "$caption: $text" "$dir/stderr" ||
     fail "$mode/$way$wm: standard error lacks the warning: $(cat "$dir/stderr")"
