@@ -16,6 +16,10 @@ namespace {
 constexpr int16_t kOverlayFrom = 40;  // the rail overlay hides balls from position 41 on
 constexpr int16_t kPatchAfter = 220;  // the rail patch hides balls at 221..249
 constexpr int16_t kPatchBefore = 250;
+// The return run's time is taken here: a ghost that is home waits at this finish line rather
+// than on the last two steps, where it would be drawn over most of the screen (and the split
+// line) for the rest of a slower ride.
+constexpr int16_t kFinishPos = 2;
 
 // How many rail layers pass in front of a ball at pos: none, the overlay, overlay and patch.
 int RailLayers(int16_t pos) {
@@ -82,7 +86,8 @@ void TrackGhostStep(Context& c, int8_t run) {
   if (!g.racing) return;
   // The last recorded step that had begun by now; past the last one the ghost waits there.
   while (g.cursor + 1 < g.best.steps.size() && g.best.steps[g.cursor + 1].ms <= now) ++g.cursor;
-  g.showAt = g.best.steps[g.cursor].pos;
+  const GhostStep& at = g.best.steps[g.cursor];
+  g.showAt = at.run == kGhostBack && at.pos < kFinishPos ? kFinishPos : at.pos;
 }
 
 void GhostAtTurn(Context& c) {

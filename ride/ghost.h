@@ -18,7 +18,8 @@ GhostDiff DiffToGhost(int32_t mine, int32_t ghosts);
 
 // A player ride starts: recording begins and, when a ghost is on, the race against it.
 void StartGhostRide(Context& c, double rideStart);
-// The step about to be drawn: records it and places the ghost for its frame.
+// The step about to be drawn: records it and places the ghost for its frame (where the best
+// ride was at this time since its start; once home, at the finish line).
 void TrackGhostStep(Context& c, int8_t run);
 // At the turn: keeps the outward time and composes the outward difference line.
 void GhostAtTurn(Context& c);

@@ -3,6 +3,7 @@
 // ways.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,7 +57,8 @@ struct RideSurfaces {
     ghostSplit = s.Create(156, 25);
   }
   // One return-run frame at a rail-patch position with the largest ball and two marks; with
-  // the ghost, its difference line and its ball just behind the ball, as large.
+  // the ghost, its difference line and its ball just behind the ball, as large up to the
+  // largest the ghost is ever drawn (200, at the start and finish line).
   void Compose(int32_t ballSize, bool withGhost = false) {
     s.Copy(0, 0, 0, kW, kH, back, 0, 0, false);
     s.Copy(0, 470, 25, 165, 25, split, 60, 0, false);
@@ -64,8 +66,8 @@ struct RideSurfaces {
     s.Copy(0, 140, 20, 80, 80, speed, 5 * 80, 0, true);
     s.Copy(0, 220, 20, 110, 45, overh, 0, 45, true);
     if (withGhost) {
-      s.Stretch(0, 390 - ballSize / 2, 290 - ballSize / 2, ballSize, ballSize, ghost, 0, 0, 200,
-                200, true);
+      const int32_t size = std::min(ballSize, 200);
+      s.Stretch(0, 390 - size / 2, 290 - size / 2, size, size, ghost, 0, 0, 200, 200, true);
     }
     s.Stretch(0, 400 - ballSize / 2, 300 - ballSize / 2, ballSize, ballSize, quil, 0, 0, 200, 200,
               true);
@@ -93,7 +95,7 @@ void BM_RideFrameComposeAndConvert(benchmark::State& state) {
   Samples samples(1 << 16);
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    r.Compose(533);
+    r.Compose(533, state.range(0) != 0);
     ConvertPixels(r.s.View(0), r.s.Argb(), screen.data(), kW * 4);
     benchmark::ClobberMemory();
     samples.Add(std::chrono::steady_clock::now() - t0);
@@ -115,7 +117,12 @@ void BM_RideFrameComposeAndConvert(benchmark::State& state) {
   state.counters["memcpy8+32_us"] = copy8 + copy32;
   state.counters["ratio_to_memcpy"] = samples.Quantile(0.5) / (copy8 + copy32);
 }
-BENCHMARK(BM_RideFrameComposeAndConvert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Arg 1: with the ghost at its largest, as when it waits at the finish line.
+BENCHMARK(BM_RideFrameComposeAndConvert)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_ComposeOnly(benchmark::State& state) {
   RideSurfaces r;

@@ -143,7 +143,10 @@ TEST_F(GhostRideTest, TheGhostRidesWhereTheBestRideWasAtTheSameTime) {
   for (const GhostFrame& f : frames) {
     SCOPED_TRACE(::testing::Message() << "player at " << f.pos << ", " << f.ms << " ms");
     const GhostStep& expected = best.steps[bestAt(f.ms)];
-    ASSERT_EQ(f.ghostAt, expected.pos);
+    // Home, the ghost waits at the finish line, return position 2, where times are taken.
+    const int16_t shown =
+        expected.run == kGhostBack ? std::max<int16_t>(expected.pos, 2) : expected.pos;
+    ASSERT_EQ(f.ghostAt, shown);
     EXPECT_TRUE(f.ghostDrawn);
   }
   // The moments that matter were all passed through.
@@ -162,14 +165,14 @@ TEST_F(GhostRideTest, TheGhostRidesWhereTheBestRideWasAtTheSameTime) {
       {"at its turn", [&](const GhostFrame& f) { return bestAt(f.ms) == firstBack; }},
       {"home while the ball still rides",
        [&](const GhostFrame& f) {
-         return bestAt(f.ms) == best.steps.size() - 1 && f.ghostAt == 0 && f.pos > 10;
+         return bestAt(f.ms) == best.steps.size() - 1 && f.ghostAt == 2 && f.pos > 10;
        }},
   };
   for (const Moment& m : moments) {
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), m.seen)) << m.name;
   }
-  // The ghost stays at the goal once home.
-  EXPECT_EQ(frames.back().ghostAt, 0);
+  // The ghost stays at the finish line once home.
+  EXPECT_EQ(frames.back().ghostAt, 2);
 }
 
 // Behind the ghost at the turn and at the goal: the red lines, under the split and the time.
