@@ -111,7 +111,6 @@ struct Played {
   bool quit = false;
   int approaches = 0;  // approach sounds started
   int titles = 0;      // title logos drawn
-  int titlesAtMoment = 0;
   int16_t keyboardMode = kFalse;
   int16_t scene = 0;
   int16_t busy = 0;
@@ -131,7 +130,6 @@ Played Play(const AltKCase& k, const std::vector<int16_t>& keys) {
   auto press = [&] {
     fired = true;
     run.moment = run.trace.size();
-    run.titlesAtMoment = g.Count(TitleLogo(g.s));
     callsAtMoment = g.fake.calls.size();
     if (k.start == Start::ReadyScreen) {
       g.fake.PushKey(keys[0], kAltMask);
