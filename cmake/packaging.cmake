@@ -8,8 +8,12 @@ set(QD_APP_ID "io.github.quillamar_dervosk.QuillamarDervosk" CACHE STRING
 # Debian keeps games in /usr/games; -DQD_INSTALL_BINDIR=games puts the program there.
 set(QD_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Folder under the prefix for the executable (bin, or games for a distribution)")
+# PLACEHOLDERS. The project has no public home yet: the home page address below and the
+# maintainer address (QD_PACKAGE_MAINTAINER, and Upstream-Contact in packaging/copyright) are
+# stand-ins that a packager replaces with real ones before publishing a package.
 set(QD_HOMEPAGE_URL "https://github.com/quillamar-dervosk/quillamar-dervosk" CACHE STRING
-    "Project home page (AppStream metadata, Debian Homepage field); screenshots lie below it")
+    "Project home page (AppStream metadata, Debian Homepage field); screenshots lie below it. \
+The default is a placeholder, as is the default maintainer address")
 set(QD_PACKAGE_MAINTAINER
     "Quillamar Dervosk maintainers <maintainers@users.noreply.c-seed-a9e90d59.example>"
     CACHE STRING "Maintainer field of the Debian package")
