@@ -34,7 +34,9 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "wave102.wav",   "wave103.wav",    "wave104.wav",     "wave105.wav",     "wave106.wav",
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
-      "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnNoSoundDevice.gif", "icons/16.png",
+      "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnNoSoundDevice.gif", "WarnSmallScreenEn.gif",
+      "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif", "WarnScoreInitEn.gif",
+      "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnNoSoundDeviceEn.gif", "icons/16.png",
       "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
