@@ -33,6 +33,10 @@ std::optional<std::string> ResolveLinks(const std::string& path);
 // replaced. On any failure the temporary file is removed and false is returned.
 bool ReplaceTextFile(const std::string& path, const std::string& text);
 
+// Makes the missing folders on the way to the file at path, each for the player alone (as the
+// player's data folders are); true when the file's folder exists afterwards.
+bool MakeFoldersFor(const std::string& path);
+
 // Removes temporary files of ReplaceTextFile for path that a crashed save left behind: only
 // the player's own regular files with exactly that name pattern.
 void RemoveLeftoverTemps(const std::string& path);

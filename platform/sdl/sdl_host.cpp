@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/player_language.h"
+#include "platform/user_folders.h"
 #include "platform/sdl/sdl_warning_window.h"
 #include "platform/sdl/warning_signals.h"
 
@@ -80,7 +81,12 @@ std::string SdlPlatform::ProgramDirectory() {
 }
 
 std::string SdlPlatform::UserDataDirectory() {
-  return TakeSdlString(SDL_GetPrefPath("", "quillamar-dervosk"));
+  return UserDataFolder("quillamar-dervosk");
+}
+
+bool SdlPlatform::InstalledCopy() {
+  // Set by the build option QD_INSTALLED_BUILD.
+  return QD_INSTALLED_BUILD != 0;
 }
 
 }  // namespace qd

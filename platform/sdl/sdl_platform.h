@@ -84,6 +84,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   ScreenSize DesktopSize() override;
   std::string ProgramDirectory() override;
   std::string UserDataDirectory() override;
+  bool InstalledCopy() override;
   void Rumble() override { pads_.Rumble(); }
 
   // ---- for tests and measurements ----
