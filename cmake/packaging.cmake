@@ -30,6 +30,11 @@ configure_file(${pack_src}/quillamar-dervosk.6.in ${pack_out}/quillamar-dervosk.
 if(TARGET quillamar-dervosk)
   install(TARGETS quillamar-dervosk RUNTIME DESTINATION ${QD_INSTALL_BINDIR})
 endif()
+if(NOT QD_INSTALLED_BUILD)
+  # A portable copy keeps SCORE.txt beside itself, wherever it is installed to.
+  install(CODE "message(WARNING \"This build keeps SCORE.txt beside the program; configure \
+with -DQD_INSTALLED_BUILD=ON to install a copy that keeps it in each player's data folder.\")")
+endif()
 install(FILES ${pack_out}/${QD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pack_out}/${QD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pack_out}/quillamar-dervosk.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -65,4 +70,5 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 set(QD_DEB_CHANGELOG ${pack_out}/changelog.Debian)
 configure_file(${pack_src}/changelog.Debian.in ${QD_DEB_CHANGELOG} @ONLY)
 set(CPACK_QD_DEB_CHANGELOG ${QD_DEB_CHANGELOG})
+set(CPACK_QD_INSTALLED_BUILD ${QD_INSTALLED_BUILD})
 include(CPack)
