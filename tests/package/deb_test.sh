@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes quillamar-dervosk_<version>_<arch>.deb with the expected
-# control fields and files, and lintian finds nothing to say of it; unpacked into a read-only
-# root, the program that the menu entry starts reaches its title under Xvfb and keeps
-# SCORE.txt only in the data folder of the player who runs it, root or an ordinary user.
+# control fields and files, and lintian warns of nothing; unpacked into a root-owned tree,
+# the program that the menu entry starts reaches its title under Xvfb and keeps SCORE.txt only
+# in the data folder of the player who runs it, root or an ordinary user.
 # Usage: deb_test.sh <build folder> <app id> <version>
 set -uo pipefail
 SKIP=77
@@ -59,12 +59,20 @@ if [[ $got != "$want" ]]; then
   diff <(echo "$want") <(echo "$got") | sed 's/^/  /'
 fi
 
+# Debian's own checker finds nothing to warn of (it is skipped only where it is not installed).
+if command -v lintian >/dev/null; then
+  out=$(lintian --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian: $out"
+fi
+
 # ---- the unpacked package, started as the menu entry starts it ----
-# Read-only for everyone but root, who may write anywhere: as root and as an ordinary user the
-# program keeps SCORE.txt in that player's data folder and writes nothing into the package.
+# Owned by root and writable by root alone, as /usr/games is: read-only for an ordinary user,
+# while root passes any write test. Either way the program keeps SCORE.txt in that player's
+# data folder and writes nothing into the package.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-chmod -R a-w "$root"
+chown -R 0:0 "$root" 2>/dev/null
+chmod -R go-w "$root"
 exec_cmd=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 chmod 755 "$work"
 
@@ -133,9 +141,10 @@ if [[ $(id -u) == 0 ]]; then
   play root "$work/root-home"
   play "an ordinary user" "$work/home" setpriv --reuid=nobody --regid=nogroup --clear-groups
 else
+  chmod -R a-w "$root"
   play "$(id -un)" "$work/home"
+  chmod -R u+w "$root"
 fi
-chmod -R u+w "$root"
 
 [[ $failures == 0 ]] && echo "package $(basename "$deb") checks and runs from its unpacked root"
 exit $((failures > 0))
