@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "besttimes/best_times.h"
+#include "besttimes/ghost_store.h"
 #include "besttimes/score_store.h"
 #include "shell/shell.h"
 #include "track/track.h"
@@ -61,6 +62,7 @@ void Form_Load(Context& c) {
   s.AppDir = place.appDir;
   s.ScorePath = s.AppDir + kScoreFile;
   LoadBestTimesFrom(c, place.source);
+  if (c.ghost != nullptr) LoadGhost(c);
   s.TitleCuePending = kTrue;
 }
 
