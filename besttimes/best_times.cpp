@@ -90,16 +90,13 @@ void ResetBestTimes(Context& c) {
     s.BestTimes[i].Total = kDefaultTotal;
   }
   s.SpeedClass = 0;
-  // The player's data folder is made by the first save into it, not by every start.
-  if (!MakeFoldersFor(s.ScorePath) ||
-      !ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
+  if (!ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
     EndWithWarning(c, kWarnScoreInit);
   }
 }
 
 void SaveBestTimes(Context& c) {
   // A failed save is not reported; memory keeps the new values and the old file stays whole.
-  MakeFoldersFor(c.s.ScorePath);
   ReplaceTextFile(c.s.ScorePath, FormatScoreText(ScoresFromState(c.s)));
 }
 

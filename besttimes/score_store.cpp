@@ -184,7 +184,8 @@ bool MakeFoldersFor(const std::string& path) {
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
   // A link is written through: its target is replaced and the link stays as the player made it.
   const std::optional<std::string> target = ResolveLinks(path);
-  if (!target) return false;
+  // The player's data folder is made by the first save into it, not by every start.
+  if (!target || !MakeFoldersFor(*target)) return false;
   struct stat old;
   const bool exists = ::stat(target->c_str(), &old) == 0;
   if (exists && (!S_ISREG(old.st_mode) || !WritePermitted(*target, old.st_mode))) return false;

@@ -25,7 +25,8 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // a loop of links.
 std::optional<std::string> ResolveLinks(const std::string& path);
 
-// Replaces the file with text, or leaves it as it was. A link at path is written through to
+// Replaces the file with text, or leaves it as it was, making its missing folders first (see
+// MakeFoldersFor). A link at path is written through to
 // its target and stays a link. The text goes to a new temporary file with a unique name in the
 // target's directory (created exclusively, never through a link), is flushed to disk and then
 // renamed over the target, keeping the target's permission bits. A target that is not a

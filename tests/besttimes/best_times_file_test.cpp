@@ -420,7 +420,8 @@ TEST_F(BestTimesFileTest, ReplaceTextFileReportsSuccessAndFailure) {
   EXPECT_EQ(Read(), "one");
   EXPECT_TRUE(ReplaceTextFile(s_->ScorePath, ""));
   EXPECT_EQ(Read(), "");
-  EXPECT_FALSE(ReplaceTextFile((dir_ / "none" / "x").string(), "two"));
+  std::ofstream(dir_ / "keep-file") << "a file, not a folder";
+  EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-file" / "x").string(), "two"));
   fs::create_directory(dir_ / "keep-d");
   EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-d").string(), "two"));
   EXPECT_FALSE(TempLeft());
