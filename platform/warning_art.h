@@ -17,7 +17,7 @@ struct WarningArt {
 
 // Finds a warning by its text and caption, its picture with the English line under the text
 // when `english`; false when the warning is unknown.
-using WarningArtSource = bool (*)(const std::string& text, const std::string& caption,
-                                  bool english, WarningArt& out);
+using WarningArtSource = bool (*)(const std::string& text, const std::string& caption, bool english,
+                                  WarningArt& out);
 
 }  // namespace qd

@@ -43,11 +43,11 @@ constexpr WarningPicture kWarningPictures[] = {
      "SCORE.txt could not be read. Correct the file or delete it to start a new ranking.",
      "WarnScoreRead.gif", "WarnScoreReadEn.gif"},
     {kWarnScoreInvalid, kGameCaption,
-     "SCORE.txt holds a value out of range. Correct the file or delete it.",
-     "WarnScoreInvalid.gif", "WarnScoreInvalidEn.gif"},
+     "SCORE.txt holds a value out of range. Correct the file or delete it.", "WarnScoreInvalid.gif",
+     "WarnScoreInvalidEn.gif"},
     {kWarnNoSoundDevice, kSoundCaption,
-     "No sound device could be opened. The game goes on without sound.",
-     "WarnNoSoundDevice.gif", "WarnNoSoundDeviceEn.gif"},
+     "No sound device could be opened. The game goes on without sound.", "WarnNoSoundDevice.gif",
+     "WarnNoSoundDeviceEn.gif"},
 };
 
 // The carried picture of a warning (with the English line when `english`), decoded, with its

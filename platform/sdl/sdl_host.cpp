@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "platform/player_language.h"
-#include "platform/user_folders.h"
 #include "platform/sdl/sdl_warning_window.h"
 #include "platform/sdl/warning_signals.h"
+#include "platform/user_folders.h"
 
 namespace qd {
 namespace {

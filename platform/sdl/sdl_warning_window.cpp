@@ -105,9 +105,9 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   uint32_t colors[256];
   PaletteToArgb(pic.colors, colors);
   std::vector<uint32_t> argb(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-  ConvertPixels(PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width,
-                          pic.height},
-                colors, argb.data(), pic.width * 4);
+  ConvertPixels(
+      PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width, pic.height}, colors,
+      argb.data(), pic.width * 4);
   SDL_UpdateTexture(texture.get(), nullptr, argb.data(), pic.width * 4);
   if (parent) SDL_SetWindowModalFor(window.get(), parent);
   SDL_RaiseWindow(window.get());

@@ -188,17 +188,16 @@ TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
   EXPECT_GT(s.ApproachPath[19].Size, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dirs, AppDirChoice,
-                         ::testing::Values(
-                             DirCase{"writable_program_dir", nullptr, false, false},
-                             DirCase{"missing_program_dir", "/nonexistent/qd/", false, true},
-                             DirCase{"program_dir_is_a_file", "/etc/hostname/", false, true},
-                             // Built for installing: the player's folder even where the
-                             // program's could be written (by the superuser, say).
-                             DirCase{"installed_writable_program_dir", nullptr, true, true},
-                             DirCase{"installed_missing_program_dir", "/nonexistent/qd/", true,
-                                     true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dirs, AppDirChoice,
+    ::testing::Values(DirCase{"writable_program_dir", nullptr, false, false},
+                      DirCase{"missing_program_dir", "/nonexistent/qd/", false, true},
+                      DirCase{"program_dir_is_a_file", "/etc/hostname/", false, true},
+                      // Built for installing: the player's folder even where the
+                      // program's could be written (by the superuser, say).
+                      DirCase{"installed_writable_program_dir", nullptr, true, true},
+                      DirCase{"installed_missing_program_dir", "/nonexistent/qd/", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An installed copy: a read-only program folder that carries its own SCORE.txt. Its times are
 // read; saves go to the player's folder, and the next start reads the player's file.

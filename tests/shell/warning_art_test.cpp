@@ -19,9 +19,9 @@ struct Warning {
 
 // Every warning of shell/warnings.h, with the caption it is shown under.
 constexpr Warning kEveryWarning[] = {
-    {kWarnSmallScreen, kGameCaption},  {kWarnDisplayInit, kGameCaption},
-    {kWarnSoundTrouble, kGameCaption}, {kWarnScoreInit, kGameCaption},
-    {kWarnScoreRead, kGameCaption},    {kWarnScoreInvalid, kGameCaption},
+    {kWarnSmallScreen, kGameCaption},   {kWarnDisplayInit, kGameCaption},
+    {kWarnSoundTrouble, kGameCaption},  {kWarnScoreInit, kGameCaption},
+    {kWarnScoreRead, kGameCaption},     {kWarnScoreInvalid, kGameCaption},
     {kWarnNoSoundDevice, kSoundCaption}};
 
 uint8_t At(const Bitmap& b, int32_t x, int32_t y) {
