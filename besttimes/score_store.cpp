@@ -178,6 +178,17 @@ void RemoveLeftoverTemps(const std::string& path) {
 // Writing SCORE.txt in place could leave it empty or cut short after a failed save, and the
 // next start would refuse it; the new text replaces the old file only once it is whole on
 // disk.
+bool MakeFoldersFor(const std::string& path) {
+  const size_t last = path.rfind('/');
+  if (last == std::string::npos || last == 0) return true;  // the current folder or the root
+  struct stat st;
+  for (size_t slash = path.find('/', 1); slash <= last; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::stat(part.c_str(), &st) != 0) ::mkdir(part.c_str(), 0700);
+  }
+  return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
   // A link is written through: its target is replaced and the link stays as the player made it.
   const std::optional<std::string> target = ResolveLinks(path);
@@ -185,6 +196,8 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
     errno = ELOOP;
     return false;
   }
+  // The player's data folder is made by the first save into it, not by every start.
+  if (!MakeFoldersFor(*target)) return false;
   struct stat old;
   const bool exists = ::stat(target->c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {

@@ -27,13 +27,18 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // a loop of links.
 std::optional<std::string> ResolveLinks(const std::string& path);
 
-// Replaces the file with text, or leaves it as it was; on failure errno says why. A link at path is
-// written through to its target and stays a link. The text goes to a new temporary file with a
-// unique name in the target's directory (created exclusively, never through a link), is flushed to
-// disk and then renamed over the target, keeping the target's permission bits. A target that is not
-// a regular file, or whose write permission bits are all off (also for the superuser), is not
-// replaced. On any failure the temporary file is removed and false is returned.
+// Replaces the file with text, or leaves it as it was, making its missing folders first (see
+// MakeFoldersFor); on failure errno says why. A link at path is written through to its target
+// and stays a link. The text goes to a new temporary file with a unique name in the target's
+// directory (created exclusively, never through a link), is flushed to disk and then renamed
+// over the target, keeping the target's permission bits. A target that is not a regular file,
+// or whose write permission bits are all off (also for the superuser), is not replaced. On any
+// failure the temporary file is removed and false is returned.
 bool ReplaceTextFile(const std::string& path, const std::string& text);
+
+// Makes the missing folders on the way to the file at path, each for the player alone (as the
+// player's data folders are); true when the file's folder exists afterwards.
+bool MakeFoldersFor(const std::string& path);
 
 // What ReplaceTextFile draws its temporary names from and writes with; tests replace them
 // to make names collide and disks fill up. A name source gives six letters or digits.

@@ -9,6 +9,12 @@
 #include "shell/warnings.h"
 
 namespace qd {
+
+int DisplayOf(SDL_Window* window) {
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  return display < 0 ? 0 : display;
+}
+
 namespace {
 
 bool HasGraphicsDevice() {
@@ -17,12 +23,6 @@ bool HasGraphicsDevice() {
     if (stat(node, &info) == 0) return true;
   }
   return false;
-}
-
-// The display the window is on (the first before there is a window).
-int DisplayOf(SDL_Window* window) {
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  return display < 0 ? 0 : display;
 }
 
 SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {

@@ -35,8 +35,10 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
-      "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png",
-      "icons/256.png"};
+      "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
+      "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
+      "WarnNoSoundDeviceEn.gif", "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png",
+      "icons/128.png", "icons/256.png"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";

@@ -186,13 +186,16 @@ TEST_F(BestTimesFileTest, UnreadableFileGivesTheReadWarning) {
   EXPECT_FALSE(TempLeft());
 }
 
+// A missing folder is made (the player's data folder at the first save); a file standing
+// where the folder belongs cannot be passed.
 TEST_F(BestTimesFileTest, ResetThatCannotWriteWarnsAndEnds) {
-  s_->ScorePath = (dir_ / "missing" / "SCORE.txt").string();
+  std::ofstream(dir_ / "blocking") << "a file, not a folder";
+  s_->ScorePath = (dir_ / "blocking" / "missing" / "SCORE.txt").string();
   SetSample();
   EXPECT_EQ(EndCode([&] { LoadBestTimes(c_); }), 1);
   ASSERT_EQ(fake_.warnings.size(), 1u);
   EXPECT_EQ(fake_.warnings[0], Warning(kWarnScoreInit));
-  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "blocking"));
   // The defaults stay in memory all the same.
   EXPECT_EQ(s_->SpeedClass, 0);
   EXPECT_EQ(s_->BestTimes[5].Total, 18000);
@@ -225,12 +228,25 @@ TEST_F(BestTimesFileTest, SaveCreatesAMissingFile) {
 }
 
 TEST_F(BestTimesFileTest, FailedSaveShowsNoBoxAndKeepsMemory) {
-  s_->ScorePath = (dir_ / "missing" / "SCORE.txt").string();
+  std::ofstream(dir_ / "blocking") << "a file, not a folder";
+  s_->ScorePath = (dir_ / "blocking" / "SCORE.txt").string();
   SetSample();
   EXPECT_EQ(EndCode([&] { SaveBestTimes(c_); }), -1);
   EXPECT_TRUE(fake_.warnings.empty());
   EXPECT_EQ(s_->BestTimes[3].Total, 3007);
-  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "blocking"));
+}
+
+// The first save into a folder that is not there yet makes it, and its parents, for the
+// player alone.
+TEST_F(BestTimesFileTest, SaveMakesTheMissingFolders) {
+  s_->ScorePath = (dir_ / "share" / "quillamar-dervosk" / "SCORE.txt").string();
+  SetSample();
+  SaveBestTimes(c_);
+  EXPECT_TRUE(fs::is_regular_file(s_->ScorePath));
+  for (const fs::path& folder : {dir_ / "share", dir_ / "share" / "quillamar-dervosk"}) {
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+  }
 }
 
 TEST_F(BestTimesFileTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
@@ -521,7 +537,8 @@ TEST_F(BestTimesFileTest, ReplaceTextFileReportsSuccessAndFailure) {
   EXPECT_EQ(Read(), "one");
   EXPECT_TRUE(ReplaceTextFile(s_->ScorePath, ""));
   EXPECT_EQ(Read(), "");
-  EXPECT_FALSE(ReplaceTextFile((dir_ / "none" / "x").string(), "two"));
+  std::ofstream(dir_ / "keep-file") << "a file, not a folder";
+  EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-file" / "x").string(), "two"));
   fs::create_directory(dir_ / "keep-d");
   EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-d").string(), "two"));
   EXPECT_FALSE(TempLeft());
