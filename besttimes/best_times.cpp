@@ -104,11 +104,11 @@ void ResetBestTimes(Context& c) {
 void SaveBestTimes(Context& c) {
   GameState& s = c.s;
   if (ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
-    s.BestTimesUnsaved = kFalse;
+    c.bestTimesUnsaved = false;
     return;
   }
   const int error = errno;
-  s.BestTimesUnsaved = kTrue;
+  c.bestTimesUnsaved = true;
   std::fprintf(stderr, "quillamar-dervosk: cannot save the best times to %s: %s\n",
                s.ScorePath.c_str(), std::strerror(error));
 }

@@ -30,7 +30,7 @@ void LoadBestTimesFrom(Context& c, const std::string& source);
 // cannot be written.
 void ResetBestTimes(Context& c);
 // Writes memory to the file. A failed save leaves the old file whole, says why on standard
-// error and sets BestTimesUnsaved until a later save succeeds.
+// error and sets bestTimesUnsaved until a later save succeeds.
 void SaveBestTimes(Context& c);
 
 }  // namespace qd

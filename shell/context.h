@@ -1,4 +1,5 @@
-// The one context every game procedure takes: the state and the platform.
+// The one context every game procedure takes: the state, the platform and what the game keeps
+// beside its record (the ghost, unsaved best times).
 #pragma once
 
 #include "platform/draw.h"
@@ -15,6 +16,9 @@ struct Context {
   SoundComponent& ds;
   Host& host;
   Ghost* ghost = nullptr;  // nullptr: no ghost is recorded, raced or shown
+  // True while the best times in memory could not be written to ScorePath: the next save and
+  // the end of the game try again, and a game that ends with them unsaved says so.
+  bool bestTimesUnsaved = false;
 };
 
 }  // namespace qd

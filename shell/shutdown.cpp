@@ -33,9 +33,9 @@ void Form_QueryUnload(Context& c) {
 
   // Best times that could not be saved get a last try; if that fails too the player is told,
   // on the desktop, before the game ends, instead of finding them gone at the next start.
-  if (s.BestTimesUnsaved != kFalse) {
+  if (c.bestTimesUnsaved) {
     SaveBestTimes(c);
-    if (s.BestTimesUnsaved != kFalse) c.host.WarningBox(kWarnScoreSave, kGameCaption);
+    if (c.bestTimesUnsaved) c.host.WarningBox(kWarnScoreSave, kGameCaption);
   }
 
   for (TrackPoint& p : s.Track) p = TrackPoint{};

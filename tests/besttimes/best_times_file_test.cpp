@@ -367,7 +367,7 @@ TEST_F(BestTimesFileTest, TheTemporaryFileNeverTakesAnExistingName) {
   EXPECT_EQ(testing::ReadFileBytes(taken.string()), "someone else's");
   EXPECT_EQ(tempNamesGiven, 2) << "the save did not go on to the next name";
   EXPECT_FALSE(fs::exists(dir_ / ".SCORE.txt.free22"));
-  EXPECT_EQ(s_->BestTimesUnsaved, kFalse);
+  EXPECT_FALSE(c_.bestTimesUnsaved);
 
   // Links at every name: two to a file, one to a file that does not exist yet.
   static const char* const kLinked[] = {"link01", "link02", "link03"};
@@ -391,7 +391,7 @@ TEST_F(BestTimesFileTest, TheTemporaryFileNeverTakesAnExistingName) {
   for (const char* name : kLinked) {
     EXPECT_TRUE(fs::is_symlink(dir_ / (".SCORE.txt." + std::string(name)))) << name;
   }
-  EXPECT_EQ(s_->BestTimesUnsaved, kTrue);
+  EXPECT_TRUE(c_.bestTimesUnsaved);
 }
 
 // A save that fails says why on standard error, keeps the times in memory as unsaved and
@@ -429,14 +429,14 @@ TEST_F(BestTimesFileTest, AFailedSaveSaysWhyAndTheNextSaveWritesTheTimes) {
           k.breakIt(dir);
           SaveBestTimes(c_);
           int failed = 0;
-          if (s_->BestTimesUnsaved == kFalse) failed |= 1;
+          if (!c_.bestTimesUnsaved) failed |= 1;
           if (Read() != kValid) failed |= 2;
           if (s_->BestTimes[3].Total != 3007) failed |= 4;
           k.mendIt(dir);
           if (TempLeft()) failed |= 8;
           SaveBestTimes(c_);
           if (Read() != kSampleText) failed |= 16;
-          if (s_->BestTimesUnsaved != kFalse) failed |= 32;
+          if (c_.bestTimesUnsaved) failed |= 32;
           if (!fake_.warnings.empty()) failed |= 64;
           return failed;
         },

@@ -265,7 +265,7 @@ TEST(Shutdown, UnsavedTimesAreTriedAgainAndElseReported) {
           s.RideSeconds = 45.23f;
           ShowGoal(w.c);
           int failed = 0;
-          if (s.BestTimesUnsaved == kFalse) failed |= 1;
+          if (!w.c.bestTimesUnsaved) failed |= 1;
           if (k.writableAgain) ::chmod(dir.c_str(), 0755);
           w.fake.PushClose();
           int code = -1;
