@@ -2,6 +2,8 @@
 // conversion.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "copy_cases.h"
@@ -88,6 +90,122 @@ TEST_P(StretchTest, MatchesThePixelRuleAndStaysInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, ::testing::ValuesIn(StretchCases()), CaseName);
+
+// Keyed pictures whose transparent parts come in runs of every length, for the stretched copy
+// that passes over transparent runs: key index 3, colours above it.
+enum class Shape { Lattice, Disc, Stripes, AllKey, OneKeyPixel };
+
+std::vector<uint8_t> ShapePicture(Shape shape, int32_t w, int32_t h) {
+  std::vector<uint8_t> p(static_cast<size_t>(w) * h, 3);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
+      const bool inDisc = int64_t{dx} * dx + int64_t{dy} * dy <= int64_t{w} * w;
+      bool opaque = false;
+      switch (shape) {
+        case Shape::Lattice:  // a ring and thin diagonal bars: mostly transparent
+          opaque = inDisc && (int64_t{dx} * dx + int64_t{dy} * dy > int64_t{w} * w * 3 / 4 ||
+                              (x + y) % 11 < 3 || (x - y + 1100) % 11 < 3);
+          break;
+        case Shape::Disc:
+          opaque = inDisc;
+          break;
+        case Shape::Stripes:  // single pixels of key and colour in turn, the most runs a row has
+          opaque = (x + y) % 2 == 1;
+          break;
+        case Shape::AllKey:
+          break;
+        case Shape::OneKeyPixel:
+          opaque = x != w / 2 || y != h / 2;
+          break;
+      }
+      if (opaque)
+        p[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(4 + (x * 7 + y * 13) % 250);
+    }
+  }
+  return p;
+}
+
+const char* ShapeName(Shape s) {
+  static const char* names[] = {"Lattice", "Disc", "Stripes", "AllKey", "OneKeyPixel"};
+  return names[static_cast<int>(s)];
+}
+
+// Stretches of every kind over the picture: shrunk, unscaled, grown, odd sizes, clipped at
+// each edge of the destination and of the source, and wider than one column chunk.
+const std::vector<CopyCase>& SparseStretchCases() {
+  static const std::vector<CopyCase> cases = {
+      // name, dst, src, x, y, w, h, sx, sy, sw, sh, keyed
+      {"Shrink160", 800, 600, 200, 200, 310, 210, 160, 160, 0, 0, 200, 200, true},
+      {"Unscaled200", 800, 600, 200, 200, 290, 190, 200, 200, 0, 0, 200, 200, true},
+      {"Grow533", 800, 600, 200, 200, 133, 33, 533, 533, 0, 0, 200, 200, true},
+      {"Tiny3", 800, 600, 200, 200, 400, 300, 3, 3, 0, 0, 200, 200, true},
+      {"OddShrink", 41, 29, 37, 23, 3, 2, 19, 17, 1, 2, 35, 20, true},
+      {"OddGrow", 101, 67, 37, 23, -4, 5, 97, 61, 2, 1, 33, 21, true},
+      {"OddUnscaledRows", 41, 29, 37, 23, 1, -3, 33, 40, 0, 0, 33, 21, true},
+      {"LeftEdge", 800, 600, 200, 200, -91, 100, 180, 180, 0, 0, 200, 200, true},
+      {"RightEdge", 800, 600, 200, 200, 711, 100, 200, 200, 0, 0, 200, 200, true},
+      {"TopEdge", 800, 600, 200, 200, 300, -77, 177, 177, 0, 0, 200, 200, true},
+      {"BottomEdge", 800, 600, 200, 200, 300, 531, 250, 250, 0, 0, 200, 200, true},
+      {"SourcePastRightBottom", 800, 600, 200, 200, 50, 50, 130, 130, 117, 121, 200, 200, true},
+      {"SourceBeforeLeftTop", 800, 600, 200, 200, 50, 50, 130, 130, -43, -31, 200, 200, true},
+      {"Opaque", 800, 600, 200, 200, 100, 100, 150, 150, 0, 0, 200, 200, false},
+      {"ShrinkWiderThanAChunk", 1500, 10, 2047, 5, -3, 0, 1503, 10, 0, 0, 2047, 5, true},
+      {"UnscaledWiderThanAChunk", 2100, 6, 2100, 6, 0, 0, 2100, 6, 0, 0, 2100, 6, true},
+  };
+  return cases;
+}
+
+using ShapeCase = std::tuple<Shape, CopyCase>;
+
+class SparseStretchTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SparseStretchTest, MatchesThePixelRuleAndStaysInside) {
+  const Shape shape = std::get<0>(GetParam());
+  const CopyCase& c = std::get<1>(GetParam());
+  const std::vector<uint8_t> src = ShapePicture(shape, c.srcW, c.srcH);
+  std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 8);
+  Guarded dst(expected, c.dstW, c.dstH);
+  Guarded source(src, c.srcW, c.srcH);
+  const int key = c.keyed ? 3 : kNoKey;
+
+  ReferenceStretch(expected, c.dstW, c.dstH, src, c.srcW, c.srcH, c, key);
+  StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, key);
+
+  EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "");
+  EXPECT_TRUE(dst.GuardIntact()) << "wrote outside the destination";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SparseStretchTest,
+                         ::testing::Combine(::testing::Values(Shape::Lattice, Shape::Disc,
+                                                              Shape::Stripes, Shape::AllKey,
+                                                              Shape::OneKeyPixel),
+                                            ::testing::ValuesIn(SparseStretchCases())),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                           return std::string(ShapeName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+TEST(SparseStretch, ASourceRedrawnBetweenCopiesShowsItsNewPixels) {
+  // A work surface drawn on between stretched copies of it, grown and unscaled: each copy
+  // shows what the surface holds at that moment.
+  for (const CopyCase& c :
+       {CopyCase{"Grown", 300, 200, 120, 90, 20, 10, 250, 170, 0, 0, 120, 90, true},
+        CopyCase{"Unscaled", 300, 200, 120, 90, 20, 10, 120, 90, 0, 0, 120, 90, true}}) {
+    std::vector<uint8_t> work(static_cast<size_t>(c.srcW) * c.srcH, 3);
+    Guarded source(work, c.srcW, c.srcH);
+    for (Shape shape : {Shape::Lattice, Shape::Disc, Shape::AllKey, Shape::Stripes}) {
+      work = ShapePicture(shape, c.srcW, c.srcH);
+      CopyPixels(source.View(), 0, 0, c.srcW, c.srcH, ViewOf(work, c.srcW, c.srcH), 0, 0, kNoKey);
+      std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 9);
+      Guarded dst(expected, c.dstW, c.dstH);
+      StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, 3);
+      ReferenceStretch(expected, c.dstW, c.dstH, work, c.srcW, c.srcH, c, 3);
+      ASSERT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
+          << c.name << " " << ShapeName(shape);
+    }
+  }
+}
 
 TEST(CopyWithinOneSurface, KeyedCopyToTheRightReadsTheOriginalPixels) {
   // One row, copied two pixels to the right over itself, key 0: pixel by pixel from the left.
