@@ -55,6 +55,18 @@ void StretchColumns(int64_t first, int32_t count, int32_t sw, int32_t w, int32_t
   }
 }
 
+// Writes out[i] = s[cols[i]] for i in a..b-1, eight pixels to one store (the first pixel
+// the lowest byte).
+void GatherColumns(uint8_t* out, const uint8_t* s, const int32_t* cols, int32_t a, int32_t b) {
+  int32_t i = a;
+  for (; i + 8 <= b; i += 8) {
+    uint64_t eight = 0;
+    for (int k = 0; k < 8; ++k) eight |= uint64_t{s[cols[i + k]]} << (8 * k);
+    std::memcpy(out + i, &eight, sizeof eight);
+  }
+  for (; i < b; ++i) out[i] = s[cols[i]];
+}
+
 // Fills spans with begin, end pairs of the destination columns first..last-1 whose source
 // pixel s[cols[i]] is not key (all of them for kNoKey) and returns the number of values
 // written (twice the runs). cols rises, so each run of opaque source columns is one run of
@@ -213,7 +225,7 @@ void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pi
         spanCount = OpaqueSpans(s, cols, first, last, key, spans);
         if (!direct) {
           for (int32_t n = 0; n < spanCount; n += 2) {
-            for (int32_t i = spans[n]; i < spans[n + 1]; ++i) row[i] = s[cols[i]];
+            GatherColumns(row, s, cols, spans[n], spans[n + 1]);
           }
         }
         widened = srow;

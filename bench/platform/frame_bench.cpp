@@ -50,7 +50,7 @@ struct RideSurfaces {
     derv = s.CreateFromBitmap(RailOverlay(kW, kH));
     sub = s.CreateFromBitmap(RailOverlay(90, 20));
     quil = s.CreateFromBitmap(Ball(200));
-    ghost = s.CreateFromBitmap(Ball(200));
+    ghost = s.CreateFromBitmap(GhostRing(200));
     speed = s.CreateFromBitmap(Glyphs(720, 80));
     overh = s.CreateFromBitmap(Glyphs(110, 90));
     split = s.Create(225, 25);

@@ -65,6 +65,21 @@ Bitmap Ball(int32_t size) {
   return b;
 }
 
+Bitmap GhostRing(int32_t size) {
+  Bitmap b = Ball(size);
+  const int32_t r = size / 2, inner = r * 4 / 5;
+  for (int32_t y = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x) {
+      const int32_t dx = x - r, dy = y - r;
+      const bool bar = (x + y) % 40 < 14 || (x - y + 400) % 40 < 14;
+      if (dx * dx + dy * dy < inner * inner && !bar) {
+        b.pixels[static_cast<size_t>(y) * size + x] = 2;
+      }
+    }
+  }
+  return b;
+}
+
 Bitmap Glyphs(int32_t w, int32_t h) {
   Bitmap b = Blank(w, h, 1);
   for (int32_t y = 0; y < h; ++y) {

@@ -14,6 +14,8 @@ Bitmap Background(int32_t w, int32_t h);
 Bitmap RailOverlay(int32_t w, int32_t h);
 // A shaded disc on white, like the ball.
 Bitmap Ball(int32_t size);
+// The ghost's shape on white: a rim and diagonal bars 14 wide every 40 inside it.
+Bitmap GhostRing(int32_t size);
 // Glyphs on pure blue, like the gauge and the marks.
 Bitmap Glyphs(int32_t w, int32_t h);
 
