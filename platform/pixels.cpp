@@ -67,72 +67,6 @@ void GatherColumns(uint8_t* out, const uint8_t* s, const int32_t* cols, int32_t 
   for (; i < b; ++i) out[i] = s[cols[i]];
 }
 
-// Fills spans with begin, end pairs of the destination columns first..last-1 whose source
-// pixel s[cols[i]] is not key (all of them for kNoKey) and returns the number of values
-// written (twice the runs). cols rises, so each run of opaque source columns is one run of
-// destination columns, found by searching cols; runs are apart, so count + 2 values suffice.
-int32_t OpaqueSpans(const uint8_t* s, const int32_t* cols, int32_t first, int32_t last, int key,
-                    int32_t* spans) {
-  if (key == kNoKey) {
-    spans[0] = first;
-    spans[1] = last;
-    return 2;
-  }
-  const auto k = static_cast<uint8_t>(key);
-  const int32_t end = cols[last - 1] + 1;
-  int32_t n = 0;
-  int32_t from = first;
-  // Adds the destination columns of opaque source columns a..b-1.
-  auto add = [&](int32_t a, int32_t b) {
-    const int32_t* lo = std::lower_bound(cols + from, cols + last, a);
-    const int32_t* hi = std::lower_bound(lo, cols + last, b);
-    if (lo == hi) return;
-    // Runs that a shrink brings together are joined, so runs stay apart and fit.
-    if (n > 0 && spans[n - 1] == lo - cols) {
-      spans[n - 1] = static_cast<int32_t>(hi - cols);
-    } else {
-      spans[n++] = static_cast<int32_t>(lo - cols);
-      spans[n++] = static_cast<int32_t>(hi - cols);
-    }
-    from = spans[n - 1];
-  };
-  int32_t c = cols[first];
-  int32_t runStart = -1;
-#if defined(__SSE2__)
-  // Whole blocks of key or of colour are passed over sixteen pixels at a time.
-  const __m128i kv = _mm_set1_epi8(static_cast<char>(k));
-  for (; c + 16 <= end; c += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
-    const int keyed = _mm_movemask_epi8(_mm_cmpeq_epi8(v, kv));
-    if (keyed == 0xFFFF) {
-      if (runStart >= 0) add(runStart, c);
-      runStart = -1;
-    } else if (keyed == 0) {
-      if (runStart < 0) runStart = c;
-    } else {
-      for (int32_t b = 0; b < 16; ++b) {
-        if (keyed & (1 << b)) {
-          if (runStart >= 0) add(runStart, c + b);
-          runStart = -1;
-        } else if (runStart < 0) {
-          runStart = c + b;
-        }
-      }
-    }
-  }
-#endif
-  for (; c < end; ++c) {
-    if (s[c] == k) {
-      if (runStart >= 0) add(runStart, c);
-      runStart = -1;
-    } else if (runStart < 0) {
-      runStart = c;
-    }
-  }
-  if (runStart >= 0) add(runStart, end);
-  return n;
-}
-
 }  // namespace
 
 void FillPixels(PixelView dst, uint8_t color) {
@@ -199,8 +133,6 @@ void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pi
 
   int32_t cols[kColumnChunk];
   uint8_t row[kColumnChunk];
-  // The destination columns (begin, end pairs) whose source pixel is not the key.
-  int32_t spans[kColumnChunk + 2];
   for (int32_t cx0 = x0; cx0 < x1; cx0 += kColumnChunk) {
     const int32_t count = std::min(kColumnChunk, x1 - cx0);
     StretchColumns(int64_t{cx0} - x, count, sw, w, cols);
@@ -211,29 +143,27 @@ void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pi
     while (first < last && cols[first] < 0) ++first;
     while (last > first && cols[last - 1] >= src.width) --last;
     if (first >= last) continue;
-    // Each source row is looked at once and then copied to every destination row that
-    // shows it (about 2.7 rows each for the largest ball); only its opaque runs are copied,
-    // so the open parts of a sparse picture cost next to nothing.
-    const uint8_t* s = nullptr;
-    int32_t spanCount = 0;
+    // Each source row is widened once into `row` and then copied to every destination row
+    // that shows it (about 2.7 rows each for the largest ball).
+    const uint8_t* shown = row + first;
     int64_t widened = -1;
     for (int32_t dy = y0; dy < y1; ++dy) {
       const int64_t srow = sy + (int64_t{dy} - y) * sh / h;
       if (srow < 0 || srow >= src.height) continue;
       if (srow != widened) {
-        s = src.pixels + static_cast<size_t>(srow) * src.pitch;
-        spanCount = OpaqueSpans(s, cols, first, last, key, spans);
-        if (!direct) {
-          for (int32_t n = 0; n < spanCount; n += 2) {
-            GatherColumns(row, s, cols, spans[n], spans[n + 1]);
-          }
+        const uint8_t* s = src.pixels + static_cast<size_t>(srow) * src.pitch;
+        if (direct) {
+          shown = s + cols[first];
+        } else {
+          GatherColumns(row, s, cols, first, last);
         }
         widened = srow;
       }
-      uint8_t* d = dst.pixels + static_cast<size_t>(dy) * dst.pitch + cx0;
-      for (int32_t n = 0; n < spanCount; n += 2) {
-        const uint8_t* from = direct ? s + cols[spans[n]] : row + spans[n];
-        std::memcpy(d + spans[n], from, static_cast<size_t>(spans[n + 1] - spans[n]));
+      uint8_t* d = dst.pixels + static_cast<size_t>(dy) * dst.pitch + cx0 + first;
+      if (key == kNoKey) {
+        std::memcpy(d, shown, static_cast<size_t>(last - first));
+      } else {
+        CopyRowKeyed(d, shown, last - first, static_cast<uint8_t>(key));
       }
     }
   }

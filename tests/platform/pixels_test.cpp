@@ -91,8 +91,8 @@ TEST_P(StretchTest, MatchesThePixelRuleAndStaysInside) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, ::testing::ValuesIn(StretchCases()), CaseName);
 
-// Keyed pictures whose transparent parts come in runs of every length, for the stretched copy
-// that passes over transparent runs: key index 3, colours above it.
+// Keyed pictures whose transparent parts come in runs of every length, for the stretched
+// copy's unscaled and gathered rows: key index 3, colours above it.
 enum class Shape { Lattice, Disc, Stripes, AllKey, OneKeyPixel };
 
 std::vector<uint8_t> ShapePicture(Shape shape, int32_t w, int32_t h) {
