@@ -215,6 +215,15 @@ TEST(CopyWithinOneSurface, KeyedCopyToTheRightReadsTheOriginalPixels) {
   EXPECT_EQ(row, (std::vector<uint8_t>{1, 2, 1, 2, 1, 2, 1, 2}));
 }
 
+TEST(CopyWithinOneSurface, UnscaledStretchOverItselfCopiesTheRowAsItWas) {
+  // A stretch of one row onto itself two pixels to the right, key 0: the row is taken whole
+  // before any of it is written, so the key pixel keeps the 5 under it.
+  std::vector<uint8_t> row = {1, 2, 0, 4, 5, 6, 7, 8};
+  PixelView view{row.data(), 8, 8, 1};
+  StretchPixels(view, 2, 0, 6, 1, view, 0, 0, 6, 1, 0);
+  EXPECT_EQ(row, (std::vector<uint8_t>{1, 2, 1, 2, 5, 4, 5, 6}));
+}
+
 TEST(FillPixels, FillsOnlyTheView) {
   std::vector<uint8_t> picture(6 * 4, 0);
   Guarded g(picture, 6, 4);
