@@ -143,8 +143,8 @@ void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pi
     while (first < last && cols[first] < 0) ++first;
     while (last > first && cols[last - 1] >= src.width) --last;
     if (first >= last) continue;
-    // Each source row is widened once into `row` and then copied to every destination row
-    // that shows it (about 2.7 rows each for the largest ball).
+    // Each source row is widened once into `row` (an unscaled one is shown where it lies) and
+    // then copied to every destination row that shows it (about 2.7 each for the largest ball).
     const uint8_t* shown = row + first;
     int64_t widened = -1;
     for (int32_t dy = y0; dy < y1; ++dy) {
