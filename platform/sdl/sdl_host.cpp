@@ -5,6 +5,7 @@
 
 #include "platform/sdl/sdl_warning_window.h"
 #include "platform/sdl/warning_signals.h"
+#include "platform/system.h"
 
 namespace qd {
 namespace {
@@ -77,7 +78,7 @@ std::string SdlPlatform::ProgramDirectory() {
 }
 
 std::string SdlPlatform::UserDataDirectory() {
-  return TakeSdlString(SDL_GetPrefPath("", "quillamar-dervosk"));
+  return TakeSdlString(SDL_GetPrefPath("", UserFolderName()));
 }
 
 }  // namespace qd

@@ -1,23 +1,14 @@
 // The game's window: fullscreen on the desktop, the picture scaled sharply into it.
 #include "platform/sdl/sdl_window.h"
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstring>
 
+#include "platform/system.h"
 #include "shell/warnings.h"
 
 namespace qd {
 namespace {
-
-bool HasGraphicsDevice() {
-  struct stat info {};
-  for (const char* node : {"/dev/dri", "/dev/nvidia0"}) {
-    if (stat(node, &info) == 0) return true;
-  }
-  return false;
-}
 
 // The display the window is on (the first before there is a window).
 int DisplayOf(SDL_Window* window) {
