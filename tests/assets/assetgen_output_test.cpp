@@ -27,15 +27,16 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
   const std::string command = std::string(QD_ASSETGEN) + " " + out.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const char* names[] = {
-      "Form1.bmp",     "ImgOPENING.bmp", "ImgBACK.gif",     "ImgDERV.gif",     "ImgSUB.gif",
-      "ImgQUIL.gif",   "ImgREVRS.gif",   "ImgSETT.gif",     "ImgSHEIS.gif",    "ImgT_RNK.gif",
-      "ImgS_TIME.gif", "ImgL_TIME.gif",  "ImgSPEED.gif",    "ImgOVERH.gif",    "ImgCOM_S.gif",
-      "ImgCOM_L.gif",  "ImgCOMENT.gif",  "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "wave101.wav",
-      "wave102.wav",   "wave103.wav",    "wave104.wav",     "wave105.wav",     "wave106.wav",
+      "Form1.bmp", "ImgOPENING.bmp", "ImgBACK.gif", "ImgDERV.gif", "ImgSUB.gif", "ImgQUIL.gif",
+      "ImgREVRS.gif", "ImgSETT.gif", "ImgSHEIS.gif", "ImgT_RNK.gif", "ImgS_TIME.gif",
+      "ImgL_TIME.gif", "ImgSPEED.gif", "ImgOVERH.gif", "ImgCOM_S.gif", "ImgCOM_L.gif",
+      "ImgCOMENT.gif", "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "wave101.wav", "wave102.wav",
+      "wave103.wav", "wave104.wav", "wave105.wav", "wave106.wav",
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnNoSoundDevice.gif", "icons/16.png",
-      "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png"};
+      "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png",
+      "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";
