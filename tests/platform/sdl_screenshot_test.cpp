@@ -12,7 +12,6 @@
 
 #include "scoped_env.h"
 #include "sdl_test_support.h"
-#include "tests/support/posix_shims.h"
 
 namespace qd::testing {
 namespace {

@@ -44,11 +44,15 @@ windows_sdl() {
 # Static builds of the two helpers install no pkg-config file; the build finds all three
 # through pkg-config, so the missing ones are written here.
 windows_write_pc_files() {
-  local pc="$QD_WIN_PREFIX/lib/pkgconfig" name lib
+  local pc="$QD_WIN_PREFIX/lib/pkgconfig" name lib part version
   mkdir -p "$pc"
   for name in SDL2_mixer SDL2_image; do
-    [ -f "$pc/$name.pc" ] && continue
     lib=$(basename "$(ls "$QD_WIN_PREFIX/lib/lib$name"*.a | head -n 1)" .a)
+    part=$(echo "${name#SDL2_}" | tr a-z A-Z)
+    version=$(awk -v p="SDL_${part}_" '$1 == "#define" && index($2, p) == 1 {
+        if ($2 ~ /MAJOR_VERSION$/) a = $3; if ($2 ~ /MINOR_VERSION$/) b = $3
+        if ($2 ~ /PATCHLEVEL$/) c = $3 } END { print a "." b "." c }' \
+      "$QD_WIN_PREFIX/include/SDL2/${name/SDL2_/SDL_}.h")
     cat >"$pc/$name.pc" <<PC
 prefix=$QD_WIN_PREFIX
 libdir=\${prefix}/lib
@@ -56,7 +60,7 @@ includedir=\${prefix}/include
 
 Name: $name
 Description: $name, built static for Windows
-Version: 2
+Version: $version
 Requires: sdl2
 Libs: -L\${libdir} -l${lib#lib}
 Cflags: -I\${includedir}/SDL2
@@ -245,4 +249,4 @@ main() {
   esac
 }
 
-main "$@"
+main "$@"; exit $?  # one line: an edit of this file while it runs never runs a changed tail
