@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End to end on Windows terms: the .exe under Wine on a virtual X server, started from a folder
+# with a Japanese name, reaches its title, makes SCORE.txt beside itself byte for byte as the
+# Linux game does, refuses a second copy silently, shows the demo to its end in the time the
+# model gives (within 1 %), and quits on Esc with exit code 0.
+# Usage: windows_e2e.sh <game .exe> <expected new SCORE.txt> [folder for the screenshots]
+# Wine's environment (WINEPREFIX, HOME with a null sound device, WINEDEBUG) comes from the caller.
+set -uo pipefail
+
+exe=${1:?usage: windows_e2e.sh <game .exe> <expected SCORE.txt> [screenshot folder]}
+expected=${2:?usage: windows_e2e.sh <game .exe> <expected SCORE.txt> [screenshot folder]}
+shots=${3:-}
+wine=${QD_WINE:-/usr/lib/wine/wine64}
+demo_seconds=43.729
+
+if [[ ${QD_E2E_INNER:-} != 1 ]]; then
+  QD_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+# ---- inside the virtual X server ----
+work=$(mktemp -d)
+dir="$work/山田のゲーム"
+mkdir -p "$dir"
+cp "$exe" "$dir/quillamar-dervosk.exe"
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen_sum() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+shot() { [[ -n $shots ]] && mkdir -p "$shots" && import -window root "$shots/$1.png"; }
+fail() { echo "FAIL: $*"; exit 1; }
+now() { date +%s.%N; }
+
+(cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) &
+pid=$!
+
+# The title: the window is up and the screen has stopped changing for two seconds.
+settled() {
+  local a b
+  a=$(screen_sum); sleep 2; b=$(screen_sum)
+  [[ $a == "$b" ]]
+}
+up=0
+for _ in $(seq 1 60); do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended before its title screen"
+  if xdotool search --name '' >/dev/null 2>&1 && settled; then up=1; break; fi
+  sleep 1
+done
+[[ $up == 1 ]] || fail "no title screen within a minute"
+shot title
+title=$(screen_sum)
+
+[[ -f "$dir/SCORE.txt" ]] || fail "no SCORE.txt beside the program"
+cmp "$dir/SCORE.txt" "$expected" || fail "SCORE.txt differs from the Linux game's"
+
+# A second copy ends by itself, silently: no window, no message, the first one unchanged.
+start=$(now)
+timeout 60 "$wine" "$dir/quillamar-dervosk.exe" >"$work/second.out" 2>&1
+second=$?
+[[ $second == 0 ]] || fail "the second copy ended with code $second"
+[[ ! -s "$work/second.out" ]] || fail "the second copy said: $(cat "$work/second.out")"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
+[[ $(screen_sum) == "$title" ]] || fail "the second copy changed the screen"
+echo "second copy refused in $(echo "$(now) - $start" | bc) s"
+
+# DEMO is at game pixel (400, 500); 800x600 scaled to 1024x768 is a factor of 1.28.
+xdotool mousemove 512 640 click 1
+clicked=$(now)
+sleep 10
+running=$(screen_sum)
+[[ $running != "$title" ]] || fail "the click on DEMO did not start the demo"
+shot demo_running
+
+# The demo's end: the moment after which the screen stands still for three seconds.
+sleep 28
+last=$(screen_sum)
+changed=$(now)
+ended=
+while true; do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended during the demo"
+  sum=$(screen_sum)
+  t=$(now)
+  if [[ $sum != "$last" ]]; then
+    last=$sum
+    changed=$t
+  elif (($(echo "$t - $changed > 3" | bc))); then
+    ended=$changed
+    break
+  fi
+  (($(echo "$t - $clicked > 90" | bc))) && fail "the demo did not come to its end screen"
+done
+[[ $last != "$title" ]] || fail "the demo ended on the plain title screen"
+shot demo_end
+took=$(echo "$ended - $clicked" | bc)
+echo "demo took $took s (model: $demo_seconds s)"
+(($(echo "d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds / 100" | bc))) ||
+  fail "the demo took $took s, more than 1 % off $demo_seconds s"
+
+xdotool key Escape
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "Esc on the demo-end screen did not quit"
+wait "$pid"
+rc=$?
+pid=
+[[ $rc == 0 ]] || fail "the game exited with code $rc"
+cmp -s "$dir/SCORE.txt" "$expected" || fail "the demo changed SCORE.txt"
+echo "PASS: title from a Japanese folder, SCORE.txt as on Linux, second copy refused, demo in $took s, Esc quit with 0"
