@@ -37,6 +37,10 @@ bool NoModifiers(const GameState&, int16_t shift) {
 bool ShiftHeld(const GameState&, int16_t shift) {
   return (shift & kShiftMask) != 0;
 }
+// The title screen waiting for input, not one drawn inside a running sequence.
+bool TitleIdle(const GameState& s, int16_t) {
+  return s.Busy == kFalse;
+}
 bool AltHeld(const GameState&, int16_t shift) {
   return (shift & kAltMask) != 0;
 }
@@ -75,6 +79,7 @@ constexpr KeyRow kKeyTable[] = {
     {kFalse, kAnyScene, kKeyEsc, RideOrBusy, RequestAbort},
     {kFalse, kAnyScene, kKeyEsc, OnTitle, QuitGame},
     {kFalse, kAnyScene, kKeyK, AltHeldAfterSetUp, EnterKeyboardModeByKey},
+    {kFalse, 0, kKeyG, TitleIdle, ToggleGhost},
     // Keyboard mode, ride.
     {kTrue, 2, kKeyEsc, Always, RequestAbort},
     {kTrue, 2, kKeyLeft, Always, SpeedUp},
@@ -89,6 +94,7 @@ constexpr KeyRow kKeyTable[] = {
     {kTrue, 0, kKeySpace, ShiftHeld, StartDemoRun},
     {kTrue, 0, kKeyEsc, Always, StopSoundsAndQuit},
     {kTrue, 0, kKeyM, AltHeld, EnterMouseMode},
+    {kTrue, 0, kKeyG, TitleIdle, ToggleGhost},
 };
 
 // A screen region; every bound is strict, so a point on a border belongs to none.

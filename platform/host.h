@@ -17,6 +17,7 @@ constexpr int16_t kKeyEsc = 27;
 constexpr int16_t kKeySpace = 32;
 constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyG = 71;
 constexpr int16_t kKeyK = 75;
 constexpr int16_t kKeyM = 77;
 

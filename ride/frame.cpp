@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
+#include "ride/ghost.h"
+
 namespace qd {
 
 namespace {
 constexpr int32_t kTopGaugeFrame = 7;  // frames 0..7 are the levels; 8 is the ready screen's
 constexpr int32_t kGaugeSize = 80;
-constexpr int32_t kOverlayFrom = 40;  // the rail overlay is drawn from position 41 on
-constexpr int32_t kPatchAfter = 220;  // the rail patch is drawn at 221..249
-constexpr int32_t kPatchBefore = 250;
 constexpr int16_t kMaxOverheatMarks = 2;
 
 // The split line's digit cells: minutes, tens of seconds, seconds, tenths, hundredths.
@@ -67,13 +66,8 @@ void DrawBall(Context& c) {
 }
 
 void DrawRideFrame(Context& c) {
-  const GameState& s = c.s;
   DrawSpeedPanel(c);
-  DrawBall(c);
-  if (s.TrackPos > kOverlayFrom) c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfDERV, 0, 0, true);
-  if (s.TrackPos > kPatchAfter && s.TrackPos < kPatchBefore) {
-    c.dd.ddBltFast(0, 355, 370, 90, 20, s.SurfSUB, 0, 0, true);
-  }
+  DrawBallsAndRails(c);
   c.dd.ddFlip();
   c.host.PumpEvents();
   c.dd.WaitTimeElapsed();

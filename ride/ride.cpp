@@ -2,6 +2,7 @@
 #include "ride/ride.h"
 
 #include "ride/frame.h"
+#include "ride/ghost.h"
 #include "ride/ride_rules.h"
 #include "scenes/scenes.h"
 
@@ -46,6 +47,7 @@ bool OutwardStep(Context& c) {
     return false;  // at rest: in the stop zone this is the turn
   }
   SetVolume(c, point.DownVolume);
+  TrackGhostStep(c, kGhostOut);
   BeginRideStep(c);
   CapLevel(s);
   DrawRideFrame(c);
@@ -81,8 +83,10 @@ bool ReturnStep(Context& c, double rideStart) {
     return false;
   }
   SetVolume(c, point.UpVolume);
+  TrackGhostStep(c, kGhostBack);
   BeginRideStep(c);
   DrawSplitTime(c);
+  DrawGhostSplit(c);
   CapLevel(s);
   DrawRideFrame(c);
   return !EndedByAbort(c);
@@ -90,6 +94,7 @@ bool ReturnStep(Context& c, double rideStart) {
 
 void CloseRide(Context& c) {
   c.s.Busy = kFalse;
+  EndGhostRide(c);
   if (c.s.Outcome == OutcomeRunning) {
     ShowGoal(c);
   } else if (c.s.Outcome == OutcomeAborted) {
@@ -103,10 +108,12 @@ void CloseRide(Context& c) {
 
 void RunRide(Context& c) {
   const double rideStart = StartRideRun(c);
+  StartGhostRide(c, rideStart);
   while (OutwardStep(c)) {
   }
   if (c.s.Outcome == OutcomeRunning) {
     TakeSplitTime(c, rideStart);
+    GhostAtTurn(c);
     while (ReturnStep(c, rideStart)) {
     }
   }

@@ -1,5 +1,6 @@
 // The failure scene: the frozen frame, then the title with its headline zooming out.
 #include "ride/frame.h"
+#include "ride/ghost.h"
 #include "scenes/flow_flags.h"
 #include "scenes/scenes.h"
 
@@ -72,6 +73,7 @@ void RunFailure(Context& c) {
   ComposeFailureTitle(c);
   ZoomTitle(c);
   c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfSETT, 0, 0, false);
+  DrawGhostMark(c, 0);
   c.dd.ddFlip();
   c.host.PumpEvents();
   RestoreTitleBackground(c);

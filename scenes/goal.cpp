@@ -1,6 +1,9 @@
 // The goal scene: the round-trip time ranked, shown in large digits and saved when ranked.
 
 #include "besttimes/best_times.h"
+#include "besttimes/ghost_store.h"
+#include "ride/ghost.h"
+#include "ride/ghost_art.h"
 #include "scenes/flow_flags.h"
 #include "scenes/scenes.h"
 
@@ -34,7 +37,12 @@ void DrawGoalScreen(Context& c) {
   }
   c.dd.ddBltFast(0, 260, 40, 300, 60, s.SurfCOM_S, 0, 0, false);  // "BRAVO !"
   c.dd.ddBltFast(0, 190, 125, 435, 76, s.WorkBigTime, 0, 0, false);
+  if (RacingGhost(c)) {
+    c.dd.ddBltFast(0, kGhostGoalX, kGhostGoalY, kGhostLineW, kGhostGlyphH, c.ghost->WorkGhostSplit,
+                   0, 0, false);
+  }
   if (s.KeyboardMode != kFalse) DrawKeyHints(c, 0, 0);
+  DrawGhostMark(c, 0);
 }
 
 }  // namespace
@@ -45,6 +53,7 @@ void ShowGoal(Context& c) {
   c.ds.dsPlay(s.SndBravo);
   s.FinalHundredths = HundredthsFromSeconds(s.RideSeconds);
   InsertBestTime(s);
+  if (RacingGhost(c)) ComposeGhostDiff(c, DiffToGhost(s.FinalHundredths, c.ghost->best.total));
   ComposeBigTime(c, s.BestTimes[s.NewRank]);
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
   if (s.NewRank > 0) DrawRankBoard(c);
@@ -53,6 +62,11 @@ void ShowGoal(Context& c) {
   // Saved once the goal screen is on view but before the pump: a close request handled in
   // the pump ends the program, and the ranked time would be lost.
   if (s.NewRank > 0) SaveBestTimes(c);
+  // Only a new best ride becomes the ghost; it is raced from the next ride on.
+  if (s.NewRank == 1 && c.ghost != nullptr) {
+    c.ghost->recording.total = s.FinalHundredths;
+    SaveGhost(c);
+  }
   c.host.PumpEvents();
   ResetFlowFlags(s);
 }

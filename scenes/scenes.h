@@ -9,6 +9,8 @@ namespace qd {
 
 // Back to the title screen from anywhere; resets the flow flags (Scene 0).
 void ShowTitle(Context& c);
+// G on the title: the ghost on or off, remembered in its file; the title's mark shows it.
+void ToggleGhost(Context& c);
 // The key hints of keyboard mode into dest: row 0 the hints, row 20 takes them out.
 void DrawKeyHints(Context& c, int32_t dest, int32_t row);
 // Renders BestTimes 1..5 into SurfT_RNK and, when NewRank > 0, the yellow row into WorkRankRow.

@@ -1,4 +1,7 @@
 // The title screen, the title cue rule and the key hints of keyboard mode.
+#include "besttimes/ghost_store.h"
+#include "ride/ghost.h"
+#include "ride/ghost_art.h"
 #include "scenes/flow_flags.h"
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
@@ -53,10 +56,22 @@ void ShowTitle(Context& c) {
   c.dd.ddBltFast(0, 254, 235, 290, 210, s.SurfT_RNK, 0, 0, false);
   DrawHeadline(c);
   if (s.KeyboardMode != kFalse) DrawKeyHints(c, 0, 0);
+  DrawGhostMark(c, 0);
   c.dd.ddFlip();
   c.host.PumpEvents();
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
   ResetFlowFlags(s);
+}
+
+void ToggleGhost(Context& c) {
+  if (c.ghost == nullptr) return;
+  c.ghost->shown = !c.ghost->shown;
+  SaveGhostChoice(c);
+  // Only the mark changes: its place is redrawn from the title background and shown.
+  c.dd.ddBltFast(0, kGhostMarkX, kGhostMarkTitleY, kGhostMarkW, kGhostMarkH, c.s.SurfSETT,
+                 kGhostMarkX, kGhostMarkTitleY, false);
+  DrawGhostMark(c, 0);
+  c.dd.ddFlip();
 }
 
 }  // namespace qd

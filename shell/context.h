@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/sound.h"
 #include "shell/game_state.h"
+#include "shell/ghost_state.h"
 
 namespace qd {
 
@@ -13,6 +14,7 @@ struct Context {
   DrawComponent& dd;
   SoundComponent& ds;
   Host& host;
+  Ghost* ghost = nullptr;  // nullptr: no ghost is recorded, raced or shown
 };
 
 }  // namespace qd

@@ -1,5 +1,6 @@
 // The main form's load event: start-up state, track tables, the best-times file.
 #include "besttimes/best_times.h"
+#include "besttimes/ghost_store.h"
 #include "besttimes/score_store.h"
 #include "shell/shell.h"
 #include "track/track.h"
@@ -56,6 +57,7 @@ void Form_Load(Context& c) {
   s.AppDir = place.appDir;
   s.ScorePath = s.AppDir + kScoreFile;
   LoadBestTimesFrom(c, place.source);
+  if (c.ghost != nullptr) LoadGhost(c);
   s.TitleCuePending = kTrue;
 }
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   // Where SDL cannot show its message box, the warnings come in a window of the game's own.
   platform->SetWarningArt(&qd::FindWarningArt);
   auto state = std::make_unique<qd::GameState>();  // zeroed; too large for the stack
-  qd::Context context{*state, *platform, *platform, *platform};
+  auto ghost = std::make_unique<qd::Ghost>();      // the best ride raced, beside the state
+  qd::Context context{*state, *platform, *platform, *platform, ghost.get()};
   auto form = std::make_unique<qd::MainForm>();
   qd::FormEvents events(context);
   try {

@@ -7,6 +7,8 @@
 #include "assets/assets.h"
 #include "besttimes/best_times.h"
 #include "platform/vb_dsound.h"
+#include "ride/ghost.h"
+#include "ride/ghost_art.h"
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
 #include "shell/program_end.h"
@@ -109,11 +111,20 @@ void ShowFirstTitle(Context& c) {
   c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfSETT, 0, 0, false);
   c.dd.ddBltFast(0, 254, 235, 290, 210, s.SurfT_RNK, 0, 0, false);
   c.dd.ddBltFast(0, 120, 50, 600, 180, s.SurfSHEIS, 0, 0, false);
+  DrawGhostMark(c, 0);
   c.dd.ddFlip();
   c.host.PumpEvents();
 }
 
 }  // namespace
+
+void MakeGhostSurfaces(Context& c) {
+  Bitmap picture;
+  DecodePicture(FindCarried("ImgGHOST.gif"), picture);
+  c.ghost->SurfGHOST = c.dd.CreateSurfaceTakingBitmap(std::move(picture));
+  c.ghost->WorkGhostSplit = c.dd.ddCreateSurface(kGhostLineW, kGhostGlyphH);
+  c.dd.ddClear(c.ghost->WorkGhostSplit, c.s.ColorBlack);
+}
 
 void Form_Activate(Context& c, MainForm& form) {
   GameState& s = c.s;
@@ -137,6 +148,7 @@ void Form_Activate(Context& c, MainForm& form) {
   }
   SetStepIntervals(s);
   MakeSurfaces(c, *pictures);
+  if (c.ghost != nullptr) MakeGhostSurfaces(c);
 
   s.NewRank = 0;
   DrawRankBoard(c);

@@ -23,6 +23,8 @@ void Main(Context& c, MainForm& form, EventSink& events);
 void Form_Load(Context& c);
 // The first activation runs the whole set-up; later ones only count.
 void Form_Activate(Context& c, MainForm& form);
+// The ghost's picture and work surface, made once at set-up when there is a ghost record.
+void MakeGhostSurfaces(Context& c);
 // Frees sounds and display, restores the cursor and ends the program (throws ProgramEnd).
 [[noreturn]] void Form_QueryUnload(Context& c);
 

@@ -1,7 +1,9 @@
-// A ride frame as the game composes it, with the palette conversion, against plain memcpy of
-// an 8-bit and a 32-bit screen; and the keyed full-screen overlay done two ways.
+// A ride frame as the game composes it (also with the ghost ball), with the palette conversion,
+// against plain memcpy of an 8-bit and a 32-bit screen; and the keyed full-screen overlay done two
+// ways.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -38,7 +40,7 @@ BENCHMARK(BM_Memcpy32BitScreen);
 // The surfaces of a ride frame, made as the set-up makes them.
 struct RideSurfaces {
   SdlSurfaces s;
-  int32_t back, derv, sub, quil, speed, overh, split;
+  int32_t back, derv, sub, quil, ghost, speed, overh, split, ghostSplit;
   RideSurfaces() {
     s.Reset(kW, kH);
     PaletteEntry palette[256];
@@ -48,16 +50,25 @@ struct RideSurfaces {
     derv = s.CreateFromBitmap(RailOverlay(kW, kH));
     sub = s.CreateFromBitmap(RailOverlay(90, 20));
     quil = s.CreateFromBitmap(Ball(200));
+    ghost = s.CreateFromBitmap(Ball(200));
     speed = s.CreateFromBitmap(Glyphs(720, 80));
     overh = s.CreateFromBitmap(Glyphs(110, 90));
     split = s.Create(225, 25);
+    ghostSplit = s.Create(156, 25);
   }
-  // One return-run frame at a rail-patch position with the largest ball and two marks.
-  void Compose(int32_t ballSize) {
+  // One return-run frame at a rail-patch position with the largest ball and two marks; with
+  // the ghost, its difference line and its ball just behind the ball, as large up to the
+  // largest the ghost is ever drawn (200, at the start and finish line).
+  void Compose(int32_t ballSize, bool withGhost = false) {
     s.Copy(0, 0, 0, kW, kH, back, 0, 0, false);
     s.Copy(0, 470, 25, 165, 25, split, 60, 0, false);
+    if (withGhost) s.Copy(0, 448, 52, 156, 25, ghostSplit, 0, 0, false);
     s.Copy(0, 140, 20, 80, 80, speed, 5 * 80, 0, true);
     s.Copy(0, 220, 20, 110, 45, overh, 0, 45, true);
+    if (withGhost) {
+      const int32_t size = std::min(ballSize, 200);
+      s.Stretch(0, 390 - size / 2, 290 - size / 2, size, size, ghost, 0, 0, 200, 200, true);
+    }
     s.Stretch(0, 400 - ballSize / 2, 300 - ballSize / 2, ballSize, ballSize, quil, 0, 0, 200, 200,
               true);
     s.Copy(0, 0, 0, kW, kH, derv, 0, 0, true);
@@ -84,7 +95,7 @@ void BM_RideFrameComposeAndConvert(benchmark::State& state) {
   Samples samples(1 << 16);
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    r.Compose(533);
+    r.Compose(533, state.range(0) != 0);
     ConvertPixels(r.s.View(0), r.s.Argb(), screen.data(), kW * 4);
     benchmark::ClobberMemory();
     samples.Add(std::chrono::steady_clock::now() - t0);
@@ -106,7 +117,12 @@ void BM_RideFrameComposeAndConvert(benchmark::State& state) {
   state.counters["memcpy8+32_us"] = copy8 + copy32;
   state.counters["ratio_to_memcpy"] = samples.Quantile(0.5) / (copy8 + copy32);
 }
-BENCHMARK(BM_RideFrameComposeAndConvert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Arg 1: with the ghost at its largest, as when it waits at the finish line.
+BENCHMARK(BM_RideFrameComposeAndConvert)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_ComposeOnly(benchmark::State& state) {
   RideSurfaces r;
@@ -115,7 +131,17 @@ void BM_ComposeOnly(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComposeOnly)->Arg(16)->Arg(533)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeOnly)->Arg(16)->Arg(160)->Arg(533)->Unit(benchmark::kMicrosecond);
+
+// The goal: within 10 % of BM_ComposeOnly at the same ball size.
+void BM_ComposeOnlyWithGhost(benchmark::State& state) {
+  RideSurfaces r;
+  for (auto _ : state) {
+    r.Compose(static_cast<int32_t>(state.range(0)), true);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeOnlyWithGhost)->Arg(16)->Arg(160)->Arg(533)->Unit(benchmark::kMicrosecond);
 
 void BM_PaletteConversion(benchmark::State& state) {
   RideSurfaces r;

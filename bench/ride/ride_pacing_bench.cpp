@@ -1,8 +1,8 @@
-// Step pacing of a whole demo on the real step timer: wall time against the sum of the step
-// periods, each step's overshoot of its period, the steps whose work overran their period,
-// and the processor time the ride takes. With QD_PACING_DISPLAY=1 (run under xvfb-run or on a
-// desktop) every frame is also drawn and presented by the SDL platform, so the figures are
-// those of the game on that display.
+// Step pacing of a whole demo, and of a player ride racing a ghost, on the real step timer:
+// wall time against the sum of the step periods, each step's overshoot of its period, the steps
+// whose work overran their period, and the processor time the ride takes. With QD_PACING_DISPLAY=1
+// (run under xvfb-run or on a desktop) every frame is also drawn and presented by the SDL platform,
+// so the figures are those of the game on that display.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +14,8 @@
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/step_timer.h"
+#include "tests/ride/ride_recorder.h"
+#include "tests/ride/ride_scripts.h"
 #include "tests/ride/title_fixture.h"
 
 namespace qd::testing {
@@ -134,10 +136,30 @@ std::unique_ptr<SdlPlatform> DisplayIfAsked(benchmark::State& state) {
 
 // A started game on the paced platform, idle on its title screen.
 struct PacedGame {
-  PacedGame(int speedClass, SdlPlatform* display) : fake(display), game(speedClass, fake) {}
+  PacedGame(int speedClass, SdlPlatform* display, bool withGhost = false)
+      : fake(display), game(speedClass, fake, withGhost) {}
   PacedPlatform fake;
   TitleGameOn game;
 };
+
+void ReportPacing(benchmark::State& state, PacedPlatform& fake, double wallMs, double cpuMs) {
+  state.SetIterationTime(wallMs / 1000);
+  state.counters["steps"] = fake.steps;
+  state.counters["overruns"] = fake.overruns;
+  state.counters["periods_ms"] = fake.periodSumMs;
+  state.counters["wall_ms"] = wallMs;
+  state.counters["drift_pct"] = (wallMs - fake.periodSumMs) / fake.periodSumMs * 100;
+  state.counters["overshoot_mean_ms"] = fake.overshootSumMs / fake.steps;
+  state.counters["overshoot_worst_ms"] = fake.worstOvershootMs;
+  state.counters["cpu_pct"] = cpuMs / wallMs * 100;
+}
+
+void LabelDisplay(benchmark::State& state, SdlPlatform* display) {
+  if (!display) return;
+  const ScreenSize desktop = display->DesktopSize();
+  state.SetLabel(display->Window().RendererName() + " " + std::to_string(desktop.width) + "x" +
+                 std::to_string(desktop.height));
+}
 
 void BM_DemoPacing(benchmark::State& state) {
   const int speedClass = static_cast<int>(state.range(0));
@@ -150,28 +172,46 @@ void BM_DemoPacing(benchmark::State& state) {
     const double cpu0 = CpuSeconds();
     const int64_t wall0 = MonotonicNs();
     Form_MouseDown(paced.game.c, kButtonLeft, 0, 400, 500);  // DEMO
-    const double wallMs = (MonotonicNs() - wall0) / 1e6;
-    const double cpuMs = (CpuSeconds() - cpu0) * 1000;
-    state.SetIterationTime(wallMs / 1000);
-    state.counters["steps"] = fake.steps;
-    state.counters["overruns"] = fake.overruns;
-    state.counters["periods_ms"] = fake.periodSumMs;
-    state.counters["wall_ms"] = wallMs;
-    state.counters["drift_pct"] = (wallMs - fake.periodSumMs) / fake.periodSumMs * 100;
-    state.counters["overshoot_mean_ms"] = fake.overshootSumMs / fake.steps;
-    state.counters["overshoot_worst_ms"] = fake.worstOvershootMs;
-    state.counters["cpu_pct"] = cpuMs / wallMs * 100;
+    ReportPacing(state, fake, (MonotonicNs() - wall0) / 1e6, (CpuSeconds() - cpu0) * 1000);
   }
-  if (display) {
-    const ScreenSize desktop = display->DesktopSize();
-    state.SetLabel(display->Window().RendererName() + " " + std::to_string(desktop.width) + "x" +
-                   std::to_string(desktop.height));
+  LabelDisplay(state, display.get());
+}
+
+// The demo's course played by hand, from the ready screen.
+void RideTheCourse(TitleGameOn& game) {
+  Form_MouseDown(game.c, kButtonLeft, 0, 200, 500);  // PLAY
+  RideRecorder rec(game, SpeedScript(kRoundTrip));
+  Form_MouseDown(game.c, kButtonLeft, 0, 400, 300);
+}
+
+// A player ride racing the ghost of the same course ridden once before (unmeasured).
+void BM_PlayerRideWithGhostPacing(benchmark::State& state) {
+  const int speedClass = static_cast<int>(state.range(0));
+  std::unique_ptr<SdlPlatform> display = DisplayIfAsked(state);
+  for (auto _ : state) {
+    PacedGame paced(speedClass, display.get(), true);
+    PacedPlatform& fake = paced.fake;
+    fake.logCalls = false;
+    RideTheCourse(paced.game);
+    if (!paced.game.ghost->haveBest) state.SkipWithError("the first ride set no ghost");
+    fake.measuring = true;
+    const double cpu0 = CpuSeconds();
+    const int64_t wall0 = MonotonicNs();
+    RideTheCourse(paced.game);
+    ReportPacing(state, fake, (MonotonicNs() - wall0) / 1e6, (CpuSeconds() - cpu0) * 1000);
   }
+  LabelDisplay(state, display.get());
 }
 
 // Class 1 has the longest step periods (70..100 ms), class 7 the shortest (10..220 ms).
 BENCHMARK(BM_DemoPacing)
     ->Arg(1)
+    ->Arg(7)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PlayerRideWithGhostPacing)
     ->Arg(7)
     ->Iterations(1)
     ->UseManualTime()

@@ -1,8 +1,9 @@
-// The parse, validate, format, re-parse round trip of SCORE.txt text.
+// The parse, validate, format, re-parse round trips of SCORE.txt and ghost file text.
 #include "besttimes/fuzz/round_trip.h"
 
 #include <optional>
 
+#include "besttimes/ghost_file.h"
 #include "besttimes/score_file.h"
 
 namespace qd {
@@ -35,6 +36,19 @@ std::string CheckScoreRoundTrip(std::string_view text) {
   if (ValidateScores(*second) != verdict) return "validity changed in the round trip";
   if (FormatScoreText(*second) != formatted) return "formatting is not stable";
   if (!SixCrLfLines(formatted)) return "formatted text is not six CR LF lines: " + formatted;
+  return "";
+}
+
+std::string CheckGhostRoundTrip(std::string_view text) {
+  std::string error;
+  const std::optional<GhostRide> first = ParseGhostText(text, error);
+  if (!first) return error.empty() ? "refused without a reason" : "";
+  const std::string formatted = FormatGhostText(*first);
+  std::string again;
+  const std::optional<GhostRide> second = ParseGhostText(formatted, again);
+  if (!second) return "formatted text does not parse (" + again + "): " + formatted;
+  if (!(*second == *first)) return "ride changed in the round trip: " + formatted;
+  if (FormatGhostText(*second) != formatted) return "formatting is not stable";
   return "";
 }
 

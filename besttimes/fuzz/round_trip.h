@@ -1,4 +1,4 @@
-// The property the SCORE.txt parser must keep for any input text.
+// The properties the SCORE.txt and ghost file parsers must keep for any input text.
 #pragma once
 
 #include <string>
@@ -10,5 +10,9 @@ namespace qd {
 // and their validity must survive unchanged and formatting must be stable. Returns "" when
 // the property holds, else what went wrong.
 std::string CheckScoreRoundTrip(std::string_view text);
+
+// The same for the ghost file: an accepted ride formats to text that parses to the same ride,
+// and a refused text always says why.
+std::string CheckGhostRoundTrip(std::string_view text);
 
 }  // namespace qd

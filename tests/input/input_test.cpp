@@ -25,6 +25,7 @@ enum class Effect {
   Ride,
   KeyboardMode,
   MouseMode,
+  ToggleGhost,
   Unknown,
 };
 
@@ -32,7 +33,7 @@ const char* Name(Effect e) {
   static const char* const names[] = {"Nothing",        "ShowTitle", "RequestAbort", "Quit",
                                       "StopSoundsQuit", "SpeedUp",   "SlowDown",     "PlayerRun",
                                       "DemoRun",        "Ride",      "KeyboardMode", "MouseMode",
-                                      "Unknown"};
+                                      "ToggleGhost",    "Unknown"};
   return names[static_cast<int>(e)];
 }
 
@@ -88,6 +89,7 @@ class Dispatch {
   template <typename Handler>
   Effect Observe(Handler handler) {
     const Snapshot before = Snap(g.s);
+    shownBefore_ = g.ghost->shown;
     bool quit = false;
     try {
       handler(g.c);
@@ -97,9 +99,10 @@ class Dispatch {
     return Classify(before, quit);
   }
 
-  TitleGame g{1};
+  TitleGame g{1, true};
 
  private:
+  bool shownBefore_ = true;
   bool Logged(const std::string& call) const { return g.Count(call) > 0; }
 
   Effect Classify(const Snapshot& before, bool quit) const {
@@ -120,6 +123,7 @@ class Dispatch {
     if (Logged("ShowCursor 0")) return Effect::KeyboardMode;
     if (Logged("ShowCursor 1")) return Effect::MouseMode;
     if (Logged(TitleLogo(s))) return Effect::ShowTitle;
+    if (g.ghost->shown != shownBefore_ && Snap(s) == before) return Effect::ToggleGhost;
     if (!calls.empty()) return Effect::Unknown;
     Snapshot after = Snap(s);
     if (after == before) return Effect::Nothing;
@@ -180,6 +184,11 @@ const KeyCase kKeyCases[] = {
     {"Mouse_SpaceOnTheReadyScreen", kReady, kKeySpace, 0, Effect::Nothing},
     {"Mouse_LeftInTheRide", kRide, kKeyLeft, 0, Effect::Nothing},
     {"Mouse_AltMOnTheTitle", kTitle, kKeyM, kAlt, Effect::Nothing},
+    {"Mouse_GOnTheTitle", kTitle, kKeyG, 0, Effect::ToggleGhost},
+    {"Mouse_ShiftGOnTheTitle", kTitle, kKeyG, kShift, Effect::ToggleGhost},
+    {"Mouse_GInTheRide", kRide, kKeyG, 0, Effect::Nothing},
+    {"Mouse_GOnTheReadyScreen", kReady, kKeyG, 0, Effect::Nothing},
+    {"Mouse_GInTheSetUp", kSetUp, kKeyG, 0, Effect::Nothing},
     // Keyboard mode, ride: Shift is ignored.
     {"Keys_EscInTheRide", Keys(kRide), kKeyEsc, 0, Effect::RequestAbort},
     {"Keys_LeftInTheRide", Keys(kRide), kKeyLeft, 0, Effect::SpeedUp},
@@ -215,6 +224,11 @@ const KeyCase kKeyCases[] = {
     {"Keys_MOnTheTitle", Keys(kTitle), kKeyM, 0, Effect::Nothing},
     {"Keys_LeftOnTheTitle", Keys(kTitle), kKeyLeft, 0, Effect::Nothing},
     {"Keys_AltKOnTheTitle", Keys(kTitle), kKeyK, kAlt, Effect::Nothing},
+    {"Keys_GOnTheTitle", Keys(kTitle), kKeyG, 0, Effect::ToggleGhost},
+    {"Keys_GInTheRide", Keys(kRide), kKeyG, 0, Effect::Nothing},
+    {"Keys_GInTheDemo", Keys(kDemo), kKeyG, 0, Effect::Nothing},
+    // A title drawn inside a running ride (Alt+K) is no place to change the ghost.
+    {"Keys_GOnATitleInsideTheRide", Keys(Setting{false, 0, true, 0}), kKeyG, 0, Effect::Nothing},
     // Keyboard mode, set-up.
     {"Keys_EscInTheSetUp", Keys(kSetUp), kKeyEsc, 0, Effect::Nothing},
     {"Keys_SpaceInTheSetUp", Keys(kSetUp), kKeySpace, 0, Effect::Nothing},

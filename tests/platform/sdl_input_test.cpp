@@ -22,6 +22,7 @@ constexpr KeyCase kKeyCases[] = {
     {"Right", SDLK_RIGHT, kKeyRight},
     {"Up", SDLK_UP, 38},
     {"Down", SDLK_DOWN, 40},
+    {"G", SDLK_g, kKeyG},
     {"K", SDLK_k, kKeyK},
     {"M", SDLK_m, kKeyM},
     {"A", SDLK_a, 65},

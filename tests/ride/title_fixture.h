@@ -7,6 +7,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/input.h"
 #include "shell/shell.h"
@@ -28,13 +30,24 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 // Runs Main on a fake with SCORE.txt of the given speed class in a fresh folder, until the
-// game waits idle on the title screen. The call log is cleared at that point.
+// game waits idle on the title screen. The call log is cleared at that point. With a ghost
+// record the game records, races and shows ghosts; ghostFiles are written into the folder first
+// (name, text).
 class TitleGameOn {
  public:
-  TitleGameOn(int speedClass, FakePlatform& platform) : fake(platform) {
+  TitleGameOn(int speedClass, FakePlatform& platform, bool withGhost = false,
+              const std::vector<std::pair<std::string, std::string>>& ghostFiles = {})
+      : fake(platform) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qd-ride-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     std::ofstream(dir_ / "SCORE.txt", std::ios::binary) << ScoreText(speedClass);
+    for (const auto& [name, text] : ghostFiles) {
+      std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    if (withGhost) {
+      ghost = std::make_unique<Ghost>();
+      c.ghost = ghost.get();
+    }
     fake.programDirectory = dir_.string() + "/";
     fake.desktop = ScreenSize{1024, 768};
     try {
@@ -51,6 +64,7 @@ class TitleGameOn {
   TitleGameOn& operator=(const TitleGameOn&) = delete;
 
   std::filesystem::path ScorePath() const { return dir_ / "SCORE.txt"; }
+  std::filesystem::path Dir() const { return dir_; }
 
   // How many logged calls are exactly this text.
   int Count(const std::string& call) const {
@@ -62,6 +76,7 @@ class TitleGameOn {
   std::unique_ptr<GameState> state = std::make_unique<GameState>();
   GameState& s = *state;
   FakePlatform& fake;
+  std::unique_ptr<Ghost> ghost;
   Context c = fake.Bind(s);
   MainForm form;
   FormEvents events{c};
@@ -77,7 +92,8 @@ struct OwnedFake {
 // The same on a recording fake of its own.
 class TitleGame : private OwnedFake, public TitleGameOn {
  public:
-  explicit TitleGame(int speedClass) : TitleGameOn(speedClass, ownedFake) {}
+  explicit TitleGame(int speedClass, bool withGhost = false)
+      : TitleGameOn(speedClass, ownedFake, withGhost) {}
 };
 
 // Texts of the calls that tell the screens apart.

@@ -1,4 +1,5 @@
-// Helpers the test worlds share: fresh temporary folders, whole-file reads, call-log text.
+// Helpers the test worlds share: fresh temporary folders, whole-file reads, call-log text,
+// frames as BMP files.
 #include "tests/support/world_support.h"
 
 #include <stdlib.h>
@@ -41,6 +42,42 @@ int IndexOfCall(const std::vector<std::string>& calls, const std::string& call, 
     if (calls[i] == call) return i;
   }
   return -1;
+}
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(v & 0xff);
+  out.push_back((v >> 8) & 0xff);
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xffff);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& frame, const PaletteEntry* palette) {
+  constexpr uint32_t kW = 800, kH = 600, kHeader = 14 + 40 + 256 * 4;
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, kHeader + kW * kH);
+  Put32(out, 0);
+  Put32(out, kHeader);
+  Put32(out, 40);
+  Put32(out, kW);
+  Put32(out, kH);
+  Put16(out, 1);
+  Put16(out, 8);
+  for (uint32_t v : {0u, kW * kH, 2835u, 2835u, 256u, 0u}) Put32(out, v);
+  for (int i = 0; i < 256; ++i) {
+    out.insert(out.end(), {palette[i].blue, palette[i].green, palette[i].red, 0});
+  }
+  for (int row = kH - 1; row >= 0; --row) {
+    out.insert(out.end(), frame.begin() + row * kW, frame.begin() + (row + 1) * kW);
+  }
+  return out;
 }
 
 }  // namespace qd::testing

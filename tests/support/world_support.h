@@ -1,9 +1,13 @@
-// Helpers the test worlds share: fresh temporary folders, whole-file reads, call-log text.
+// Helpers the test worlds share: fresh temporary folders, whole-file reads, call-log text,
+// frames as BMP files.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "shell/game_state.h"
 
 namespace qd::testing {
 
@@ -17,5 +21,7 @@ std::string ReadFileBytes(const std::string& path);
 std::string CallText(const std::string& name, std::initializer_list<long long> values);
 // Index of the first call equal to call at or after from, or -1.
 int IndexOfCall(const std::vector<std::string>& calls, const std::string& call, int from = 0);
+// An 800x600 8-bit BMP of the frame under the palette (rows bottom-up, as BMP keeps them).
+std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& frame, const PaletteEntry* palette);
 
 }  // namespace qd::testing

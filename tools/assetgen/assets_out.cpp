@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/desktop_art.h"
 #include "tools/assetgen/pictures.h"
+#include "tools/assetgen/pictures_ghost.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/track_art.h"
 #include "tools/assetgen/writers.h"
@@ -60,7 +61,7 @@ bool WriteAssets(const std::string& dir) {
   for (const Sound& s : sounds) {
     ok = ok && WriteWave(dir + "/wave" + std::to_string(s.id) + ".wav", s.make());
   }
-  ok = ok && WriteWarningPictures(dir) && WriteIcons(dir + "/icons");
+  ok = ok && WriteWarningPictures(dir) && WriteGhostPictures(dir) && WriteIcons(dir + "/icons");
   if (!ok) std::fprintf(stderr, "assetgen: cannot write into %s\n", dir.c_str());
   return ok;
 }

@@ -1,0 +1,78 @@
+// Loading and saving the ghost files through the same whole-file replace as SCORE.txt.
+#include "besttimes/ghost_store.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "besttimes/ghost_file.h"
+#include "besttimes/score_store.h"
+
+namespace qd {
+
+std::string GhostPath(const GameState& s) {
+  return s.AppDir + kGhostFile;
+}
+
+std::string GhostChoicePath(const GameState& s) {
+  return s.AppDir + kGhostChoiceFile;
+}
+
+namespace {
+
+void LoadChoice(Ghost& g, const std::string& path) {
+  g.shown = true;
+  if (!PathExists(path)) return;
+  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<bool> choice = text ? ParseGhostChoice(*text) : std::nullopt;
+  if (!choice) {
+    std::fprintf(stderr, "quillamar-dervosk: %s ignored: not \"ghost on\" or \"ghost off\"\n",
+                 path.c_str());
+    return;
+  }
+  g.shown = *choice;
+}
+
+}  // namespace
+
+void LoadGhost(Context& c) {
+  Ghost& g = *c.ghost;
+  const std::string choicePath = GhostChoicePath(c.s);
+  const std::string path = GhostPath(c.s);
+  // Saves cut off by a crash may have left their temporary files behind.
+  RemoveLeftoverTemps(choicePath);
+  RemoveLeftoverTemps(path);
+  LoadChoice(g, choicePath);
+  g.haveBest = false;
+  g.best.steps.clear();
+  if (!PathExists(path)) return;  // no best ride yet: nothing to say
+  std::string error = "cannot be read or larger than 64 KiB";
+  std::optional<GhostRide> ride;
+  if (const std::optional<std::string> text = ReadTextFile(path)) {
+    ride = ParseGhostText(*text, error);
+  }
+  if (!ride) {
+    std::fprintf(stderr, "quillamar-dervosk: ghost file %s ignored: %s\n", path.c_str(),
+                 error.c_str());
+    return;
+  }
+  g.best.total = ride->total;
+  g.best.outward = ride->outward;
+  g.best.steps.assign(ride->steps.begin(), ride->steps.end());  // within the reserved room
+  g.haveBest = true;
+}
+
+void SaveGhost(Context& c) {
+  Ghost& g = *c.ghost;
+  if (g.recordingFull || g.recording.steps.empty()) return;
+  g.best.total = g.recording.total;
+  g.best.outward = g.recording.outward;
+  g.best.steps.assign(g.recording.steps.begin(), g.recording.steps.end());
+  g.haveBest = true;
+  ReplaceTextFile(GhostPath(c.s), FormatGhostText(g.best));
+}
+
+void SaveGhostChoice(Context& c) {
+  ReplaceTextFile(GhostChoicePath(c.s), FormatGhostChoice(c.ghost->shown));
+}
+
+}  // namespace qd

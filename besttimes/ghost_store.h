@@ -1,0 +1,27 @@
+// The ghost file and the ghost choice file beside SCORE.txt: loading at start-up, saving a new
+// best ride and the player's choice.
+#pragma once
+
+#include <string>
+
+#include "shell/context.h"
+
+namespace qd {
+
+constexpr const char* kGhostFile = "GHOST.txt";
+constexpr const char* kGhostChoiceFile = "GHOSTOPT.txt";
+
+// The two files' paths: in AppDir, beside SCORE.txt.
+std::string GhostPath(const GameState& s);
+std::string GhostChoicePath(const GameState& s);
+
+// Reads the choice (on when missing or unreadable) and the best ride. A ghost file that cannot
+// be read or parsed gives no ghost and one line on standard error; it is left as it is.
+void LoadGhost(Context& c);
+// After a goal that took first place: the ride just recorded becomes the ghost, in memory and
+// in the file (replaced whole or not at all, as SCORE.txt is). Reports nothing.
+void SaveGhost(Context& c);
+// Writes the player's choice; reports nothing.
+void SaveGhostChoice(Context& c);
+
+}  // namespace qd

@@ -1,0 +1,112 @@
+// The ghost's picture: a ball that cannot be taken for the real one (a hollow, latticed ring),
+// the glyphs of the difference lines in three colours and the title's on/off mark.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ride/ghost_art.h"
+#include "tools/assetgen/pictures.h"
+#include "tools/assetgen/pictures_ghost.h"
+#include "tools/assetgen/text.h"
+#include "tools/assetgen/writers.h"
+
+namespace qd::art {
+
+namespace {
+
+// The ghost ball: a solid pale-green rim and a lattice of diagonal bars inside, everything
+// else the transparent white, so that the rails and the real ball show through it.
+void PaintGhostBall(Canvas& c) {
+  const float centre = kGhostBallSize / 2.0f, radius = centre - 0.4f;
+  for (int y = 0; y < kGhostBallSize; ++y) {
+    for (int x = 0; x < kGhostBallSize; ++x) {
+      const float dx = float(x) + 0.5f - centre, dy = float(y) + 0.5f - centre;
+      const float d = std::hypot(dx, dy) / radius;
+      if (d > 1.0f) continue;
+      const float light = 0.55f + 0.4f * std::max(0.0f, -(dx + dy) / (radius * 1.5f));
+      if (d > 0.8f) {
+        c.SetIndex(x, y, RampIndex(kGreen, std::min(light + 0.1f, 0.97f)));
+        continue;
+      }
+      // Bars 14 pixels wide every 40 in both diagonals: wide enough to survive the shrinking
+      // of a far ball, open enough to read as a shape and not a body.
+      const int u = (x + y) % 40, v = (x - y + 400) % 40;
+      if (u < 14 || v < 14) c.SetIndex(x, y, RampIndex(kGreen, light));
+    }
+  }
+}
+
+// A mask painted without blending: pixels at least half covered take the ramp, top light.
+void PaintCrisp(Canvas& c, const Mask& m, int x, int y, Ramp ramp) {
+  for (int my = 0; my < m.h; ++my) {
+    for (int mx = 0; mx < m.w; ++mx) {
+      if (m.At(mx, my) < 0.5f || !c.Inside(x + mx, y + my)) continue;
+      const float t = 0.95f - 0.35f * float(my) / float(std::max(1, m.h - 1));
+      c.SetIndex(x + mx, y + my, RampIndex(ramp, t));
+    }
+  }
+}
+
+enum class Place { Baseline, Top, Middle };
+
+// One glyph centred across its cell: digits on the baseline, marks at the top, signs between.
+void PaintCell(Canvas& c, int cell, int row, const std::string& glyph, Ramp ramp, Place place) {
+  const int maxW = kGhostGlyphW - 6, maxH = place == Place::Top ? 11 : kGhostGlyphH - 4;
+  const Mask m = FitText(Face::SansBold, place == Place::Middle ? 22 : 30, glyph, maxW, maxH);
+  const int x = cell * kGhostGlyphW + (kGhostGlyphW - m.w) / 2;
+  const int top = kGhostGlyphY + row * kGhostGlyphH;
+  const int y = place == Place::Top      ? top + 2
+                : place == Place::Middle ? top + (kGhostGlyphH - m.h) / 2
+                                         : top + kGhostGlyphH - 2 - m.h;
+  PaintCrisp(c, m, x, y, ramp);
+}
+
+void PaintGlyphRows(Canvas& c) {
+  struct Row {
+    Ramp ramp;
+    const char* sign;
+  };
+  const Row rows[3] = {{kGreen, "\u2212"}, {kRed, "+"}, {kGrey, "\u00B1"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int d = 0; d < 10; ++d) {
+      PaintCell(c, d, r, std::to_string(d), rows[r].ramp, Place::Baseline);
+    }
+    PaintCell(c, kGhostSignCell, r, rows[r].sign, rows[r].ramp, Place::Middle);
+    PaintCell(c, kGhostPrimeCell, r, "\u2032", rows[r].ramp, Place::Top);
+    PaintCell(c, kGhostDoublePrimeCell, r, "\u2033", rows[r].ramp, Place::Top);
+  }
+}
+
+// "G ghost on" / "G ghost off": a small key cap, then the state in green or grey.
+void PaintMark(Canvas& c, int frame) {
+  const int y = kGhostMarkY + frame * kGhostMarkH;
+  const Ramp ramp = frame == 0 ? kGreen : kGrey;
+  for (int py = y + 2; py < y + kGhostMarkH - 2; ++py) {
+    for (int px = 2; px < 22; ++px) {
+      const bool edge = py == y + 2 || py == y + kGhostMarkH - 3 || px == 2 || px == 21;
+      c.SetIndex(px, py, RampIndex(kGrey, edge ? 0.9f : 0.25f));
+    }
+  }
+  PaintCrisp(c, FitText(Face::SansBold, 16, "G", 14, 16), 7, y + 4, kGrey);
+  const Mask word = FitText(Face::SansBold, 16, frame == 0 ? "ghost on" : "ghost off",
+                            kGhostMarkW - 32, kGhostMarkH - 6);
+  PaintCrisp(c, word, 30, y + (kGhostMarkH - word.h) / 2, ramp);
+}
+
+}  // namespace
+
+Indexed GhostPicture() {
+  Canvas c(kGhostPictureW, kGhostPictureH, Color{255, 255, 255});
+  c.FillIndex(0, 0, kGhostPictureW, kGhostPictureH, kWhite);  // the transparent colour
+  PaintGhostBall(c);
+  PaintGlyphRows(c);
+  PaintMark(c, 0);
+  PaintMark(c, 1);
+  return c.Quantize(PaintColours(kWhite));
+}
+
+bool WriteGhostPictures(const std::string& dir) {
+  return WriteGif(dir + "/ImgGHOST.gif", GhostPicture());
+}
+
+}  // namespace qd::art
