@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end on Windows terms: the .exe under Wine on a virtual X server, started from a folder
 # with a Japanese name, reaches its title, makes SCORE.txt beside itself byte for byte as the
-# Linux game does, refuses a second copy silently, shows the demo to its end in the time the
-# model gives (within 1 %), and quits on Esc with exit code 0.
-# Usage: windows_e2e.sh <game .exe> <expected new SCORE.txt> [folder for the screenshots]
+# Linux game does (but for the speed class it measures), refuses a second copy silently, shows
+# the demo to its end in the time the model gives (within 1 %), and quits on Esc with exit
+# code 0.
+# Usage: windows_e2e.sh <game .exe> <new SCORE.txt of the Linux game> [screenshot folder]
 # Wine's environment (WINEPREFIX, HOME with a null sound device, WINEDEBUG) comes from the caller.
 set -uo pipefail
 
@@ -34,27 +35,60 @@ shot() { [[ -n $shots ]] && mkdir -p "$shots" && import -window root "$shots/$1.
 fail() { echo "FAIL: $*"; exit 1; }
 now() { date +%s.%N; }
 
-(cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) &
-pid=$!
+blank=$(screen_sum)  # the empty screen, before any window
+start_game() {
+  (cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) &
+  pid=$!
+}
 
-# The title: the window is up and the screen has stopped changing for two seconds.
+# The title: something is drawn and the screen has stopped changing for two seconds.
 settled() {
   local a b
   a=$(screen_sum); sleep 2; b=$(screen_sum)
   [[ $a == "$b" ]]
 }
-up=0
-for _ in $(seq 1 60); do
-  kill -0 "$pid" 2>/dev/null || fail "the game ended before its title screen"
-  if xdotool search --name '' >/dev/null 2>&1 && settled; then up=1; break; fi
-  sleep 1
-done
-[[ $up == 1 ]] || fail "no title screen within a minute"
-shot title
-title=$(screen_sum)
+wait_for_title() {
+  local _
+  for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its title screen"
+    if [[ $(screen_sum) != "$blank" ]] && settled; then return 0; fi
+    sleep 1
+  done
+  fail "no title screen within a minute"
+}
+quit_with_escape() {
+  local _ rc
+  xdotool key Escape
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "Esc did not quit"
+  wait "$pid"
+  rc=$?
+  pid=
+  [[ $rc == 0 ]] || fail "the game exited with code $rc"
+}
 
+# First start: no SCORE.txt yet. The game makes it beside itself; its first line is the speed
+# class this machine measured, the rest is byte for byte what the Linux game writes.
+start_game
+wait_for_title
+shot title
 [[ -f "$dir/SCORE.txt" ]] || fail "no SCORE.txt beside the program"
-cmp "$dir/SCORE.txt" "$expected" || fail "SCORE.txt differs from the Linux game's"
+head -n 1 "$dir/SCORE.txt" | grep -qx $'[1-7]\r' || fail "SCORE.txt starts with no speed class"
+cmp <(tail -n +2 "$dir/SCORE.txt") <(tail -n +2 "$expected") ||
+  fail "SCORE.txt differs from the Linux game's"
+quit_with_escape
+
+# Second start with speed class 1 and five rows, whose demo the model times; the demo is never
+# ranked, so the file must not change.
+printf '1\r\n4523,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n12345,2,0,3,4,5\r\n15000,2,3,0,0,0\r\n18000,0,0,0,0,0\r\n' \
+  >"$dir/SCORE.txt"
+cp "$dir/SCORE.txt" "$work/SCORE.before"
+start_game
+wait_for_title
+title=$(screen_sum)
 
 # A second copy ends by itself, silently: no window, no message, the first one unchanged.
 start=$(now)
@@ -99,15 +133,6 @@ echo "demo took $took s (model: $demo_seconds s)"
 (($(echo "d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds / 100" | bc))) ||
   fail "the demo took $took s, more than 1 % off $demo_seconds s"
 
-xdotool key Escape
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "Esc on the demo-end screen did not quit"
-wait "$pid"
-rc=$?
-pid=
-[[ $rc == 0 ]] || fail "the game exited with code $rc"
-cmp -s "$dir/SCORE.txt" "$expected" || fail "the demo changed SCORE.txt"
+quit_with_escape
+cmp -s "$dir/SCORE.txt" "$work/SCORE.before" || fail "the demo changed SCORE.txt"
 echo "PASS: title from a Japanese folder, SCORE.txt as on Linux, second copy refused, demo in $took s, Esc quit with 0"
