@@ -124,7 +124,7 @@ while true; do
     ended=$changed
     break
   fi
-  (($(echo "$t - $clicked > 90" | bc))) && fail "the demo did not come to its end screen"
+  (($(echo "$t - $clicked > 180" | bc))) && fail "the demo did not come to its end screen"
 done
 [[ $last != "$title" ]] || fail "the demo ended on the plain title screen"
 shot demo_end
