@@ -58,4 +58,6 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME quillamar-dervosk.exe)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_PACKAGE_EXECUTABLES quillamar-dervosk "Quillamar Dervosk")
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# A 64-bit installer for a 64-bit program (the 32-bit one would need Windows' 32-bit layer).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)
