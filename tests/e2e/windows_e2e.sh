@@ -32,12 +32,16 @@ trap cleanup EXIT
 
 screen_sum() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 shot() { [[ -n $shots ]] && mkdir -p "$shots" && import -window root "$shots/$1.png"; }
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [[ -s $work/game.log ]] && sed 's/^/game: /' "$work/game.log"
+  exit 1
+}
 now() { date +%s.%N; }
 
 blank=$(screen_sum)  # the empty screen, before any window
 start_game() {
-  (cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) &
+  (cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) >>"$work/game.log" 2>&1 &
   pid=$!
 }
 

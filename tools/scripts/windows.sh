@@ -88,7 +88,7 @@ windows_wine_env() {
 windows_wine_start() {
   windows_wine_env
   HOME="$QD_WINE_HOME" "$QD_WINESERVER" -p >/dev/null 2>&1 </dev/null || true
-  HOME="$QD_WINE_HOME" "$QD_WINE" wineboot -i >/dev/null 2>&1 </dev/null || true
+  HOME="$QD_WINE_HOME" "$QD_WINE" wineboot >/dev/null 2>&1 </dev/null || true
 }
 
 windows_wine_stop() {
