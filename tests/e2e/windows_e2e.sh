@@ -134,7 +134,7 @@ done
 shot demo_end
 took=$(echo "$ended - $clicked" | bc)
 echo "demo took $took s (model: $demo_seconds s)"
-(($(echo "d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds / 100" | bc))) ||
+(($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds / 100" | bc))) ||
   fail "the demo took $took s, more than 1 % off $demo_seconds s"
 
 quit_with_escape

@@ -244,7 +244,7 @@ main() {
     test) windows_build && windows_test ;;
     e2e) windows_build && windows_e2e ;;
     package) windows_build && windows_package ;;
-    all) windows_build && windows_test && windows_e2e && windows_package ;;
+    all) windows_build && windows_test && windows_package && windows_e2e ;;
     *) echo "unknown stage $stage" >&2; return 2 ;;
   esac
 }
