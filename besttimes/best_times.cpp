@@ -2,7 +2,10 @@
 #include "besttimes/best_times.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -95,9 +98,19 @@ void ResetBestTimes(Context& c) {
   }
 }
 
+// A failed save would otherwise lose a new best time without a word at the next start: it is
+// said on standard error, memory keeps the times, and the next save or the end of the game
+// tries again (the old file stays whole meanwhile).
 void SaveBestTimes(Context& c) {
-  // A failed save is not reported; memory keeps the new values and the old file stays whole.
-  ReplaceTextFile(c.s.ScorePath, FormatScoreText(ScoresFromState(c.s)));
+  GameState& s = c.s;
+  if (ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
+    s.BestTimesUnsaved = kFalse;
+    return;
+  }
+  const int error = errno;
+  s.BestTimesUnsaved = kTrue;
+  std::fprintf(stderr, "quillamar-dervosk: cannot save the best times to %s: %s\n",
+               s.ScorePath.c_str(), std::strerror(error));
 }
 
 }  // namespace qd

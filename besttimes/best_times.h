@@ -29,7 +29,8 @@ void LoadBestTimesFrom(Context& c, const std::string& source);
 // Defaults in memory and in the file; ends the program with a warning when the file
 // cannot be written.
 void ResetBestTimes(Context& c);
-// Writes memory to the file; reports nothing, and a failed save leaves the old file whole.
+// Writes memory to the file. A failed save leaves the old file whole, says why on standard
+// error and sets BestTimesUnsaved until a later save succeeds.
 void SaveBestTimes(Context& c);
 
 }  // namespace qd

@@ -1,6 +1,8 @@
 // Reading and replacing a whole small text file, for SCORE.txt.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -29,13 +31,27 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // a loop of links.
 std::optional<std::string> ResolveLinks(const std::string& path);
 
-// Replaces the file with text, or leaves it as it was. A link at path is written through to
-// its target and stays a link. The text goes to a new temporary file with a unique name in the
-// target's directory (created exclusively, never through a link), is flushed to disk and then
-// renamed over the target, keeping the target's permission bits. A target that is not a
-// regular file, or whose write permission bits are all off (also for the superuser), is not
-// replaced. On any failure the temporary file is removed and false is returned.
+// Replaces the file with text, or leaves it as it was, making its missing folders first (see
+// MakeFoldersFor); on failure errno says why. A link at path is written through to its target
+// and stays a link. The text goes to a new temporary file with a unique name in the target's
+// directory (created exclusively, never through a link), is flushed to disk and then renamed
+// over the target, keeping the target's permission bits. A target that is not a regular file,
+// or whose write permission bits are all off (also for the superuser), is not replaced. On any
+// failure the temporary file is removed and false is returned.
 bool ReplaceTextFile(const std::string& path, const std::string& text);
+
+// Makes the missing folders on the way to the file at path, each for the player alone (as the
+// player's data folders are); true when the file's folder exists afterwards.
+bool MakeFoldersFor(const std::string& path);
+
+// What ReplaceTextFile draws its temporary names from and writes with; tests replace them
+// to make names collide and disks fill up. A name source gives six letters or digits.
+struct SaveCalls {
+  std::string (*tempName)();
+  ssize_t (*write)(int fd, const void* bytes, size_t count);
+};
+// The calls in use; nullptr members mean the real ones (random names, the system's write).
+SaveCalls& SaveCallsInUse();
 
 // Removes temporary files of ReplaceTextFile for path that a crashed save left behind: only
 // the player's own regular files with exactly that name pattern.

@@ -4,6 +4,11 @@
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
+# A package is installed: its copy must keep SCORE.txt in each player's data folder, never in
+# /usr/games (where root could write it).
+if(NOT CPACK_QD_INSTALLED_BUILD)
+  message(FATAL_ERROR "The Debian package needs a build configured with -DQD_INSTALLED_BUILD=ON")
+endif()
 set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
 if(EXISTS "${usr}/bin/quillamar-dervosk")
   file(MAKE_DIRECTORY "${usr}/games")

@@ -8,8 +8,12 @@ set(QD_APP_ID "io.github.quillamar_dervosk.QuillamarDervosk" CACHE STRING
 # Debian keeps games in /usr/games; -DQD_INSTALL_BINDIR=games puts the program there.
 set(QD_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Folder under the prefix for the executable (bin, or games for a distribution)")
+# PLACEHOLDERS. The project has no public home yet: the home page address below and the
+# maintainer address (QD_PACKAGE_MAINTAINER, and Upstream-Contact in packaging/copyright) are
+# stand-ins that a packager replaces with real ones before publishing a package.
 set(QD_HOMEPAGE_URL "https://github.com/quillamar-dervosk/quillamar-dervosk" CACHE STRING
-    "Project home page (AppStream metadata, Debian Homepage field); screenshots lie below it")
+    "Project home page (AppStream metadata, Debian Homepage field); screenshots lie below it. \
+The default is a placeholder, as is the default maintainer address")
 set(QD_PACKAGE_MAINTAINER
     "Quillamar Dervosk maintainers <maintainers@users.noreply.c-seed-a9e90d59.example>"
     CACHE STRING "Maintainer field of the Debian package")
@@ -25,6 +29,11 @@ configure_file(${pack_src}/quillamar-dervosk.6.in ${pack_out}/quillamar-dervosk.
 
 if(TARGET quillamar-dervosk)
   install(TARGETS quillamar-dervosk RUNTIME DESTINATION ${QD_INSTALL_BINDIR})
+endif()
+if(NOT QD_INSTALLED_BUILD)
+  # A portable copy keeps SCORE.txt beside itself, wherever it is installed to.
+  install(CODE "message(WARNING \"This build keeps SCORE.txt beside the program; configure \
+with -DQD_INSTALLED_BUILD=ON to install a copy that keeps it in each player's data folder.\")")
 endif()
 install(FILES ${pack_out}/${QD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pack_out}/${QD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -61,4 +70,5 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 set(QD_DEB_CHANGELOG ${pack_out}/changelog.Debian)
 configure_file(${pack_src}/changelog.Debian.in ${QD_DEB_CHANGELOG} @ONLY)
 set(CPACK_QD_DEB_CHANGELOG ${QD_DEB_CHANGELOG})
+set(CPACK_QD_INSTALLED_BUILD ${QD_INSTALLED_BUILD})
 include(CPack)

@@ -49,6 +49,9 @@ bool AltHeld(const GameState&, int16_t shift) {
 bool AltHeldAfterSetUp(const GameState& s, int16_t shift) {
   return s.Scene != kSetUpScene && AltHeld(s, shift);
 }
+bool AltHeldWhileBusy(const GameState& s, int16_t shift) {
+  return s.Busy != kFalse && AltHeld(s, shift);
+}
 
 void StopSoundsAndQuit(Context& c) {
   StopOneShotSounds(c);
@@ -62,6 +65,15 @@ void EnterKeyboardModeByKey(Context& c) {
   c.host.PumpEvents();
   c.host.ShowCursor(false);
   c.host.PumpEvents();
+}
+
+// Alt+K while an approach, ride, demo or failure scene runs: a title screen drawn inside it
+// would put the ball back to the start, give Esc the title's meaning (quit) and let Space start
+// a second approach inside the ride. Only the mode changes; the sequence runs on under the keys,
+// draws its later screens in keyboard mode, and its own end brings the title as usual.
+void EnterKeyboardModeInSequence(Context& c) {
+  c.s.KeyboardMode = kTrue;
+  c.host.ShowCursor(false);
 }
 
 struct KeyRow {
@@ -78,6 +90,7 @@ constexpr KeyRow kKeyTable[] = {
     {kFalse, kAnyScene, kKeyEsc, ReadyScreenIdle, ShowTitle},
     {kFalse, kAnyScene, kKeyEsc, RideOrBusy, RequestAbort},
     {kFalse, kAnyScene, kKeyEsc, OnTitle, QuitGame},
+    {kFalse, kAnyScene, kKeyK, AltHeldWhileBusy, EnterKeyboardModeInSequence},
     {kFalse, kAnyScene, kKeyK, AltHeldAfterSetUp, EnterKeyboardModeByKey},
     {kFalse, 0, kKeyG, TitleIdle, ToggleGhost},
     // Keyboard mode, ride.

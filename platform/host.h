@@ -72,8 +72,12 @@ class Host {
   virtual ScreenSize DesktopSize() = 0;
   // The program's directory, ending in the path separator.
   virtual std::string ProgramDirectory() = 0;
-  // The per-user data directory, ending in the path separator ("" when there is none).
+  // The per-user data directory, ending in the path separator ("" when there is none). It is
+  // only named here, not made: the first save into it makes it.
   virtual std::string UserDataDirectory() = 0;
+  // Whether this copy was built for installing: it keeps the player's files in the per-user
+  // data directory, never beside itself, whoever runs it.
+  virtual bool InstalledCopy() = 0;
   // A short rumble of every pad that can; nothing happens where none can.
   virtual void Rumble() = 0;
 };

@@ -1,4 +1,4 @@
-// A warning drawn as a picture, for the window that shows it when no message box can.
+// A warning drawn as a picture, for the game's own warning window.
 #pragma once
 
 #include <string>
@@ -7,14 +7,17 @@
 
 namespace qd {
 
-// The whole warning window's picture and where its OK button lies in it.
+// The whole warning window's picture, where its OK button lies in it, and the warning's line
+// in English (for standard error, and for a message box when the window cannot be made).
 struct WarningArt {
-  Bitmap picture;
+  Bitmap picture;  // empty when it could not be decoded
   int32_t okX = 0, okY = 0, okW = 0, okH = 0;
+  std::string english;
 };
 
-// Finds the picture of a warning by its text and caption; false when there is none.
-using WarningArtSource = bool (*)(const std::string& text, const std::string& caption,
+// Finds a warning by its text and caption, its picture with the English line under the text
+// when `english`; false when the warning is unknown.
+using WarningArtSource = bool (*)(const std::string& text, const std::string& caption, bool english,
                                   WarningArt& out);
 
 }  // namespace qd

@@ -63,8 +63,8 @@ bool ReturnStep(Context& c, double rideStart) {
   if (s.TrackPos == kTimedReturnPos) {
     c.host.PumpEvents();
     s.RideSeconds = SecondsSince(c, rideStart);
-    // A title screen drawn inside that pump (Alt+K) has put the ball back before the start;
-    // the run ends as it would at the next step, before any track point is read.
+    // Should anything handled in that pump ever put the ball before the start, the run ends as
+    // it would at the next step, before a track point outside the table is read.
     if (s.TrackPos < 0) return false;
   }
   const TrackPoint& point = s.Track[s.TrackPos];

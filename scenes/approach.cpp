@@ -30,15 +30,26 @@ int32_t ReadyPromptY(const GameState& s) {
   return s.DemoMode * 85;
 }
 
-void DrawReadyScreen(Context& c) {
-  GameState& s = c.s;
+void DrawReadyFrame(Context& c) {
+  const GameState& s = c.s;
   c.dd.ddBltFast(0, 0, 0, 800, 600, s.SurfBACK, 0, 0, false);
   c.dd.ddBltFast(0, 140, 20, 80, 80, s.SurfSPEED, kReadyGaugeX, 0, true);
   DrawBall(c);
   c.dd.ddBltFast(0, 328, 246, 150, 85, s.SurfCOMENT, 0, ReadyPromptY(s), true);
   if (s.DemoMode == 1) DrawDemoBanner(c);
-  c.dd.ddFlip();
-  c.host.PumpEvents();
+}
+
+void DrawReadyScreen(Context& c) {
+  GameState& s = c.s;
+  // Alt+K in the pump switches to keyboard mode without drawing; the screen is drawn once more
+  // so that its prompt names the keys that start the ride now, not a click that no longer does.
+  int16_t drawnInMode = kFalse;
+  do {
+    drawnInMode = s.KeyboardMode;
+    DrawReadyFrame(c);
+    c.dd.ddFlip();
+    c.host.PumpEvents();
+  } while (s.KeyboardMode != drawnInMode);
   s.Busy = kFalse;
 }
 

@@ -29,14 +29,16 @@ struct ScorePlace {
   std::string source;
 };
 
-// The program's directory, or the per-user data directory when the program's directory
-// cannot be written (an installed copy): the best times must stay savable. An installed copy
-// that carries its own SCORE.txt has those times read until the player's folder holds a saved
-// file, rather than replaced by a fresh default ranking.
+// A portable copy keeps the best times in its own directory, or in the per-user data directory
+// when its directory cannot be written. A copy built for installing always keeps them in the
+// per-user data directory: the program's folder is the package manager's, and the superuser,
+// who may write there, would otherwise leave a file in it. A program folder that carries its
+// own SCORE.txt has those times read until the player's folder holds a saved file, rather
+// than replaced by a fresh default ranking.
 ScorePlace ChooseScorePlace(Host& host) {
   const std::string programDir = WithSeparator(host.ProgramDirectory());
   const std::string programScore = programDir + kScoreFile;
-  if (TakesSaves(programDir)) return {programDir, programScore};
+  if (!host.InstalledCopy() && TakesSaves(programDir)) return {programDir, programScore};
   const std::string userData = host.UserDataDirectory();
   if (userData.empty()) return {programDir, programScore};
   const std::string userDir = WithSeparator(userData);

@@ -64,6 +64,9 @@ struct GameState {
   std::string ScorePath;
   int32_t FinalHundredths = 0;
   int16_t NewRank = 0;
+  // True while the best times in memory could not be written to ScorePath: the next save and
+  // the end of the game try again, and a game that ends with them unsaved says so.
+  int16_t BestTimesUnsaved = kFalse;
 
   // Display
   int32_t PaletteHandle = 0;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->SetStartWindowed(command.windowed);
-  // Where SDL cannot show its message box, the warnings come in a window of the game's own.
+  // The warnings come in a window of the game's own, from their carried pictures.
   platform->SetWarningArt(&qd::FindWarningArt);
   auto state = std::make_unique<qd::GameState>();  // zeroed; too large for the stack
   auto ghost = std::make_unique<qd::Ghost>();      // the best ride raced, beside the state

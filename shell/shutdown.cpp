@@ -1,7 +1,9 @@
 // The main form's unload: sounds and display released, cursor restored, the program ends.
+#include "besttimes/best_times.h"
 #include "platform/vb_dsound.h"
 #include "shell/program_end.h"
 #include "shell/shell.h"
+#include "shell/warnings.h"
 
 namespace qd {
 
@@ -28,6 +30,13 @@ void Form_QueryUnload(Context& c) {
   }
   c.host.SetCursorPos(s.ScreenCX, s.ScreenCY);
   c.host.PumpEvents();
+
+  // Best times that could not be saved get a last try; if that fails too the player is told,
+  // on the desktop, before the game ends, instead of finding them gone at the next start.
+  if (s.BestTimesUnsaved != kFalse) {
+    SaveBestTimes(c);
+    if (s.BestTimesUnsaved != kFalse) c.host.WarningBox(kWarnScoreSave, kGameCaption);
+  }
 
   for (TrackPoint& p : s.Track) p = TrackPoint{};
   for (TrackPoint& p : s.ApproachPath) p = TrackPoint{};

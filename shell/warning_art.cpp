@@ -5,12 +5,17 @@
 
 namespace qd {
 
-bool FindWarningArt(const std::string& text, const std::string& caption, WarningArt& out) {
+bool FindWarningArt(const std::string& text, const std::string& caption, bool english,
+                    WarningArt& out) {
   for (const WarningPicture& entry : kWarningPictures) {
     if (text != entry.text || caption != entry.caption) continue;
-    if (!DecodePicture(FindCarried(entry.file), out.picture)) return false;
+    out.english = entry.english;
+    // A picture that does not decode is left empty: the window then cannot be made and the
+    // warning still reaches the player another way.
+    out.picture = Bitmap{};
+    DecodePicture(FindCarried(english ? entry.englishFile : entry.file), out.picture);
     out.okX = kWarningOkX;
-    out.okY = kWarningOkY;
+    out.okY = kWarningOkY + (english ? kWarningEnglishH : 0);
     out.okW = kWarningOkW;
     out.okH = kWarningOkH;
     return true;

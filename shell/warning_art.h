@@ -8,9 +8,11 @@
 
 namespace qd {
 
-// Every warning picture has this size; its OK button lies at this rectangle.
+// Every warning picture has this size; its OK button lies at this rectangle. The picture with
+// the English line is taller by kWarningEnglishH, the line and the button lower by as much.
 constexpr int32_t kWarningPictureW = 600;
 constexpr int32_t kWarningPictureH = 160;
+constexpr int32_t kWarningEnglishH = 26;
 constexpr int32_t kWarningOkX = 252;
 constexpr int32_t kWarningOkY = 118;
 constexpr int32_t kWarningOkW = 96;
@@ -19,20 +21,41 @@ constexpr int32_t kWarningOkH = 30;
 struct WarningPicture {
   const char* text;
   const char* caption;
-  const char* file;  // carried file name
+  const char* english;      // the line for players who do not read Japanese
+  const char* file;         // carried file name: the text alone
+  const char* englishFile;  // carried file name: the text with the English line under it
 };
 
 constexpr WarningPicture kWarningPictures[] = {
-    {kWarnSmallScreen, kGameCaption, "WarnSmallScreen.gif"},
-    {kWarnDisplayInit, kGameCaption, "WarnDisplayInit.gif"},
-    {kWarnSoundTrouble, kGameCaption, "WarnSoundTrouble.gif"},
-    {kWarnScoreInit, kGameCaption, "WarnScoreInit.gif"},
-    {kWarnScoreRead, kGameCaption, "WarnScoreRead.gif"},
-    {kWarnScoreInvalid, kGameCaption, "WarnScoreInvalid.gif"},
-    {kWarnNoSoundDevice, kSoundCaption, "WarnNoSoundDevice.gif"},
+    {kWarnSmallScreen, kGameCaption,
+     "The screen is smaller than 800×600. Set it to 800×600 or more and start again.",
+     "WarnSmallScreen.gif", "WarnSmallScreenEn.gif"},
+    {kWarnDisplayInit, kGameCaption,
+     "The game window could not be opened. Check the desktop session, or try --window.",
+     "WarnDisplayInit.gif", "WarnDisplayInitEn.gif"},
+    {kWarnSoundTrouble, kGameCaption,
+     "The game's sounds could not be made. Check the sound system, then start again.",
+     "WarnSoundTrouble.gif", "WarnSoundTroubleEn.gif"},
+    {kWarnScoreInit, kGameCaption,
+     "SCORE.txt could not be created. Make its folder writable or free some disk space.",
+     "WarnScoreInit.gif", "WarnScoreInitEn.gif"},
+    {kWarnScoreRead, kGameCaption,
+     "SCORE.txt could not be read. Correct the file or delete it to start a new ranking.",
+     "WarnScoreRead.gif", "WarnScoreReadEn.gif"},
+    {kWarnScoreInvalid, kGameCaption,
+     "SCORE.txt holds a value out of range. Correct the file or delete it.", "WarnScoreInvalid.gif",
+     "WarnScoreInvalidEn.gif"},
+    {kWarnScoreSave, kGameCaption,
+     "The best times could not be saved. Make SCORE.txt's folder writable or free disk space.",
+     "WarnScoreSave.gif", "WarnScoreSaveEn.gif"},
+    {kWarnNoSoundDevice, kSoundCaption,
+     "No sound device could be opened. The game goes on without sound.", "WarnNoSoundDevice.gif",
+     "WarnNoSoundDeviceEn.gif"},
 };
 
-// The carried picture of a warning, decoded, with its OK button; false for an unknown one.
-bool FindWarningArt(const std::string& text, const std::string& caption, WarningArt& out);
+// The carried picture of a warning (with the English line when `english`), decoded, with its
+// OK button and its English line; false for an unknown warning.
+bool FindWarningArt(const std::string& text, const std::string& caption, bool english,
+                    WarningArt& out);
 
 }  // namespace qd

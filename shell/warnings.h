@@ -13,6 +13,7 @@ constexpr const char* kWarnSoundTrouble = "　　　サウンドトラブル発�
 constexpr const char* kWarnScoreInit = "　　　　スコア初期化トラブル発生！＝ 終了　　　　";
 constexpr const char* kWarnScoreRead = "　　　　スコア読み込みトラブル発生！＝ 終了　　　　";
 constexpr const char* kWarnScoreInvalid = "　　　「 SCORE.TXT 」のデータが不正です！＝ 終了　　　";
+constexpr const char* kWarnScoreSave = "　　　　スコア保存トラブル発生！＝ 終了　　　　";
 constexpr const char* kWarnNoSoundDevice = "Direct Soundインターフェースが作成できません。";
 
 }  // namespace qd

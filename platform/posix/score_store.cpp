@@ -22,11 +22,15 @@ constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
 constexpr int kTempAttempts = 100;
 constexpr size_t kTempSuffixLength = 6;
 
+SaveCalls saveCalls{nullptr, nullptr};
+
 bool WriteAll(int fd, const std::string& text) {
+  const auto write = saveCalls.write ? saveCalls.write : ::write;
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -83,7 +87,7 @@ std::string TempSuffix() {
 int CreateTemp(const std::string& target, std::string& tempPath) {
   const std::string base = DirectoryOf(target) + TempPrefix(target);
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    tempPath = base + TempSuffix();
+    tempPath = base + (saveCalls.tempName ? saveCalls.tempName() : TempSuffix());
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);  // the umask applies, as for any new file
     if (fd >= 0) return fd;
@@ -93,6 +97,10 @@ int CreateTemp(const std::string& target, std::string& tempPath) {
 }
 
 }  // namespace
+
+SaveCalls& SaveCallsInUse() {
+  return saveCalls;
+}
 
 bool WritePermitted(const std::string& path, unsigned mode) {
   if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
@@ -175,13 +183,36 @@ void RemoveLeftoverTemps(const std::string& path) {
 // Writing SCORE.txt in place could leave it empty or cut short after a failed save, and the
 // next start would refuse it; the new text replaces the old file only once it is whole on
 // disk.
+bool MakeFoldersFor(const std::string& path) {
+  const size_t last = path.rfind('/');
+  if (last == std::string::npos || last == 0) return true;  // the current folder or the root
+  struct stat st;
+  for (size_t slash = path.find('/', 1); slash <= last; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::stat(part.c_str(), &st) != 0) ::mkdir(part.c_str(), 0700);
+  }
+  return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
   // A link is written through: its target is replaced and the link stays as the player made it.
   const std::optional<std::string> target = ResolveLinks(path);
-  if (!target) return false;
+  if (!target) {
+    errno = ELOOP;
+    return false;
+  }
+  // The player's data folder is made by the first save into it, not by every start.
+  if (!MakeFoldersFor(*target)) return false;
   struct stat old;
   const bool exists = ::stat(target->c_str(), &old) == 0;
-  if (exists && (!S_ISREG(old.st_mode) || !WritePermitted(*target, old.st_mode))) return false;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (exists && !WritePermitted(*target, old.st_mode)) {
+    errno = EACCES;
+    return false;
+  }
 
   std::string temp;
   const int fd = CreateTemp(*target, temp);
@@ -201,7 +232,9 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
   if (::close(fd) != 0) ok = false;
   if (ok) ok = std::rename(temp.c_str(), target->c_str()) == 0;
   if (!ok) {
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   }
   SyncDirectory(DirectoryOf(*target));

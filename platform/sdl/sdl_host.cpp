@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "platform/player_language.h"
 #include "platform/sdl/sdl_warning_window.h"
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
+#include "platform/user_folders.h"
 
 namespace qd {
 namespace {
@@ -29,17 +31,19 @@ double SdlPlatform::Clock() {
 void SdlPlatform::WarningBox(const std::string& text, const std::string& caption) {
   // SIGTERM or SIGINT while the box is up end the program at once, box and all.
   const EndOnSignalDuringWarning endOnSignal;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
-                               window_.Handle()) != 0) {
-    // SDL's box needs X core fonts or a helper program: the line goes to standard error
-    // and the warning into a window of the game's own, so that a player who started the
-    // game from a menu still learns why it stops.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    WarningArt art;
-    if (warningArt_ && warningArt_(text, caption, art)) {
-      ShowWarningWindow(art, caption, window_.Handle());
-    }
-  }
+  const bool english = !PlayerReadsJapanese();
+  WarningArt art;
+  const bool known = warningArt_ && warningArt_(text, caption, english, art);
+  if (!english) art.english.clear();
+  // The line also goes to standard error, for a player who started the game from a terminal.
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (!art.english.empty()) std::fprintf(stderr, "%s: %s\n", caption.c_str(), art.english.c_str());
+  // The game's own window needs no fonts: SDL's box draws the Japanese text as garbage on a
+  // desktop without Japanese X core fonts. SDL's box is left for when no window can be made.
+  if (known && ShowWarningWindow(art, caption, window_.Handle(), &pads_)) return;
+  const std::string boxText = art.english.empty() ? text : text + "\n\n" + art.english;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), boxText.c_str(),
+                           window_.Handle());
 }
 
 int32_t SdlPlatform::ShowCursor(bool show) {
@@ -78,7 +82,12 @@ std::string SdlPlatform::ProgramDirectory() {
 }
 
 std::string SdlPlatform::UserDataDirectory() {
-  return TakeSdlString(SDL_GetPrefPath("", UserFolderName()));
+  return UserDataFolder(UserFolderName());
+}
+
+bool SdlPlatform::InstalledCopy() {
+  // Set by the build option QD_INSTALLED_BUILD.
+  return QD_INSTALLED_BUILD != 0;
 }
 
 }  // namespace qd

@@ -84,6 +84,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   ScreenSize DesktopSize() override;
   std::string ProgramDirectory() override;
   std::string UserDataDirectory() override;
+  bool InstalledCopy() override;
   void Rumble() override { pads_.Rumble(); }
 
   // ---- for tests and measurements ----
@@ -101,7 +102,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void SetRendererKind(RendererKind kind) { rendererKind_ = kind; }
   // ddInit opens a window, as Alt+Enter makes one, instead of going full screen (--window).
   void SetStartWindowed(bool windowed) { window_.StartWindowed(windowed); }
-  // Where WarningBox finds a warning's picture when SDL cannot show its message box.
+  // Where WarningBox finds a warning's picture for the game's own window, and its English line.
   void SetWarningArt(WarningArtSource source) { warningArt_ = source; }
 
  private:

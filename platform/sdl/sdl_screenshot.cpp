@@ -128,7 +128,7 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
   }
   SDL_SetPaletteColors(copy_->format->palette, colors, 0, 256);
 
-  const auto now = std::chrono::system_clock::now();
+  const auto now = now_ ? now_() : std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const std::tm local = LocalTime(seconds);
   const auto millis = static_cast<int32_t>(

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -44,6 +45,10 @@ class ScreenshotSaver {
   void Finish();
   // The file the last finished save wrote, "" when it failed (read after Finish).
   const std::string& LastPath() const { return lastPath_; }
+  // Where the moment that names a screenshot comes from (nullptr: the system clock); tests
+  // fix it to make two screenshots fall on the same millisecond.
+  using Clock = std::chrono::system_clock::time_point (*)();
+  void SetClock(Clock now) { now_ = now; }
 
  private:
   void Save(std::tm local, int32_t millis);
@@ -52,6 +57,7 @@ class ScreenshotSaver {
   std::thread worker_;
   std::atomic<bool> busy_{false};
   std::string lastPath_;
+  Clock now_ = nullptr;
 };
 
 }  // namespace qd

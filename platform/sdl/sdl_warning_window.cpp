@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_warning_window.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/pixels.h"
@@ -14,6 +15,10 @@ bool PressesOk(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
 }
 
+bool PadPressesOk(uint8_t button) {
+  return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B;
+}
+
 namespace {
 
 bool Inside(const WarningArt& art, int32_t x, int32_t y) {
@@ -22,7 +27,7 @@ bool Inside(const WarningArt& art, int32_t x, int32_t y) {
 
 // Waits until OK is pressed or the window is closed.
 void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer,
-                      SDL_Texture* texture) {
+                      SDL_Texture* texture, SdlGamepads* pads) {
   const uint32_t id = SDL_GetWindowID(window);
   bool pressedOnButton = false;  // a click is a press and a release on the button
   bool drawn = false;
@@ -40,6 +45,14 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
         return;
       case SDL_KEYDOWN:
         if (e.key.windowID == id && PressesOk(e.key.keysym.sym)) return;
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (PadPressesOk(e.cbutton.button)) return;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        // A pad plugged in before the start is reported here when the warning comes first.
+        if (pads) pads->Deliver(e, nullptr);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
@@ -70,15 +83,17 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
 
 }  // namespace
 
-bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent) {
+bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent,
+                       SdlGamepads* pads) {
   const Bitmap& pic = art.picture;
   if (pic.width <= 0 || pic.height <= 0 ||
       pic.pixels.size() < static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height)) {
     return false;
   }
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window(
-      SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pic.width,
-                       pic.height, SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
+      SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)),
+                       SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)), pic.width, pic.height,
+                       SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
   if (!window) return false;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer(
       SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -90,14 +105,20 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   uint32_t colors[256];
   PaletteToArgb(pic.colors, colors);
   std::vector<uint32_t> argb(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-  ConvertPixels(PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width,
-                          pic.height},
-                colors, argb.data(), pic.width * 4);
+  ConvertPixels(
+      PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width, pic.height}, colors,
+      argb.data(), pic.width * 4);
   SDL_UpdateTexture(texture.get(), nullptr, argb.data(), pic.width * 4);
   if (parent) SDL_SetWindowModalFor(window.get(), parent);
   SDL_RaiseWindow(window.get());
 
-  RunWarningWindow(art, window.get(), renderer.get(), texture.get());
+  // SDL drops pad events while none of its windows has the keyboard, and a window manager may
+  // leave it with another program: the pads answer the warning wherever the focus is.
+  const char* held = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+  const std::string background = held ? held : "";
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  RunWarningWindow(art, window.get(), renderer.get(), texture.get(), pads);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, held ? background.c_str() : nullptr);
   window.reset();
   if (parent) {
     // Without a window manager the keyboard would stay with the closed window: give it back

@@ -8,13 +8,13 @@
 #include "shell/warnings.h"
 
 namespace qd {
-namespace {
 
-// The display the window is on (the first before there is a window).
 int DisplayOf(SDL_Window* window) {
   const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
   return display < 0 ? 0 : display;
 }
+
+namespace {
 
 SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {
   SDL_Rect desktop{0, 0, picW, picH};

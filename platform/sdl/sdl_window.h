@@ -25,6 +25,9 @@ struct SdlTextureDeleter {
 };
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 
+// The display the window is on; the first display, where the game opens, without a window.
+int DisplayOf(SDL_Window* window);
+
 // How the picture reaches the screen. Automatic takes the graphics card's renderer where a
 // real one answers and the processor's path (Software) otherwise.
 enum class RendererKind { Automatic, Accelerated, Software };

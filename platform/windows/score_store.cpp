@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "platform/windows/wide.h"
 
@@ -37,7 +38,7 @@ std::string TempPrefix(const std::string& target) {
 }
 
 // Six letters or digits, different on every call (CREATE_NEW keeps two from meeting anyway).
-std::string TempSuffix() {
+std::string RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static unsigned counter = 0;
   LARGE_INTEGER now{};
@@ -57,7 +58,8 @@ std::string TempSuffix() {
 HANDLE CreateTemp(const std::string& target, std::string& tempPath) {
   const std::string base = DirectoryOf(target) + TempPrefix(target);
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    tempPath = base + TempSuffix();
+    const SaveCalls& calls = SaveCallsInUse();
+    tempPath = base + (calls.tempName ? calls.tempName() : RandomSuffix());
     HANDLE file = CreateFileW(Widen(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
@@ -79,7 +81,48 @@ bool WriteAll(HANDLE file, const std::string& text) {
   return true;
 }
 
+// The C library's name for the last Windows error, for the callers that report errno.
+void SetErrnoFromLastError() {
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    default:
+      errno = EIO;
+  }
+}
+
 }  // namespace
+
+SaveCalls& SaveCallsInUse() {
+  // The write seam is the POSIX descriptor's; saves here write through the file's handle.
+  static SaveCalls calls{nullptr, nullptr};
+  return calls;
+}
+
+bool MakeFoldersFor(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  if (dir.empty()) return true;
+  // Each folder on the way, from the outermost; the ones that exist already stay as they are.
+  for (size_t at = dir.find_first_of("/\\", 1); at != std::string::npos;
+       at = dir.find_first_of("/\\", at + 1)) {
+    const std::string part = dir.substr(0, at);
+    if (part.empty() || part.back() == ':') continue;  // a drive, not a folder
+    CreateDirectoryW(Widen(part).c_str(), nullptr);
+  }
+  const DWORD attributes = AttributesOf(dir);
+  return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 bool WritePermitted(const std::string& path, unsigned mode) {
   // The mode's owner write bit stands for the read-only attribute on this system.
@@ -158,15 +201,24 @@ void RemoveLeftoverTemps(const std::string& path) {
 // next start would refuse it; the new text replaces the old file only once it is whole on
 // disk.
 bool ReplaceTextFile(const std::string& path, const std::string& text) {
+  if (!MakeFoldersFor(path)) {
+    SetErrnoFromLastError();
+    return false;
+  }
   const DWORD old = AttributesOf(path);
   const bool exists = old != kNoAttributes;
   if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE |
-                        FILE_ATTRIBUTE_REPARSE_POINT)))
+                        FILE_ATTRIBUTE_REPARSE_POINT))) {
+    errno = EACCES;
     return false;
+  }
 
   std::string temp;
   HANDLE file = CreateTemp(path, temp);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return false;
+  }
   bool ok = WriteAll(file, text) && FlushFileBuffers(file) != 0;
   if (!CloseHandle(file)) ok = false;
   // The rename replaces the old file in one step, and returns only once it is on disk.
@@ -174,6 +226,7 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
     ok = MoveFileExW(Widen(temp).c_str(), Widen(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) {
+    SetErrnoFromLastError();
     DeleteFileW(Widen(temp).c_str());
     return false;
   }

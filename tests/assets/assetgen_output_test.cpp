@@ -34,9 +34,11 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "wave102.wav", "wave103.wav", "wave104.wav", "wave105.wav", "wave106.wav",
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
-      "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnNoSoundDevice.gif", "icons/16.png",
-      "icons/32.png", "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png",
-      "icons/quillamar-dervosk.ico"};
+      "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
+      "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
+      "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
+      "WarnNoSoundDeviceEn.gif", "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png",
+      "icons/128.png", "icons/256.png", "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";

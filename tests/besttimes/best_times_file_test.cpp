@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "besttimes/score_store.h"
 #include "shell/program_end.h"
 #include "shell/warnings.h"
+#include "tests/support/child_run.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/world_support.h"
 
@@ -40,7 +43,10 @@ class BestTimesFileTest : public ::testing::Test {
     dir_ = pattern;
     s_->ScorePath = (dir_ / "SCORE.txt").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    SaveCallsInUse() = SaveCalls{nullptr, nullptr};
+    fs::remove_all(dir_);
+  }
 
   void Write(const std::string& text) { std::ofstream(s_->ScorePath, std::ios::binary) << text; }
   std::string Read() const { return testing::ReadFileBytes(s_->ScorePath); }
@@ -180,13 +186,16 @@ TEST_F(BestTimesFileTest, UnreadableFileGivesTheReadWarning) {
   EXPECT_FALSE(TempLeft());
 }
 
+// A missing folder is made (the player's data folder at the first save); a file standing
+// where the folder belongs cannot be passed.
 TEST_F(BestTimesFileTest, ResetThatCannotWriteWarnsAndEnds) {
-  s_->ScorePath = (dir_ / "missing" / "SCORE.txt").string();
+  std::ofstream(dir_ / "blocking") << "a file, not a folder";
+  s_->ScorePath = (dir_ / "blocking" / "missing" / "SCORE.txt").string();
   SetSample();
   EXPECT_EQ(EndCode([&] { LoadBestTimes(c_); }), 1);
   ASSERT_EQ(fake_.warnings.size(), 1u);
   EXPECT_EQ(fake_.warnings[0], Warning(kWarnScoreInit));
-  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "blocking"));
   // The defaults stay in memory all the same.
   EXPECT_EQ(s_->SpeedClass, 0);
   EXPECT_EQ(s_->BestTimes[5].Total, 18000);
@@ -218,13 +227,26 @@ TEST_F(BestTimesFileTest, SaveCreatesAMissingFile) {
   EXPECT_EQ(Read(), kSampleText);
 }
 
-TEST_F(BestTimesFileTest, FailedSaveIsSilentAndKeepsMemory) {
-  s_->ScorePath = (dir_ / "missing" / "SCORE.txt").string();
+TEST_F(BestTimesFileTest, FailedSaveShowsNoBoxAndKeepsMemory) {
+  std::ofstream(dir_ / "blocking") << "a file, not a folder";
+  s_->ScorePath = (dir_ / "blocking" / "SCORE.txt").string();
   SetSample();
   EXPECT_EQ(EndCode([&] { SaveBestTimes(c_); }), -1);
   EXPECT_TRUE(fake_.warnings.empty());
   EXPECT_EQ(s_->BestTimes[3].Total, 3007);
-  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "blocking"));
+}
+
+// The first save into a folder that is not there yet makes it, and its parents, for the
+// player alone.
+TEST_F(BestTimesFileTest, SaveMakesTheMissingFolders) {
+  s_->ScorePath = (dir_ / "share" / "quillamar-dervosk" / "SCORE.txt").string();
+  SetSample();
+  SaveBestTimes(c_);
+  EXPECT_TRUE(fs::is_regular_file(s_->ScorePath));
+  for (const fs::path& folder : {dir_ / "share", dir_ / "share" / "quillamar-dervosk"}) {
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+  }
 }
 
 TEST_F(BestTimesFileTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
@@ -319,6 +341,117 @@ TEST_F(BestTimesFileTest, AWriteProtectedFileIsNotReplaced) {
   }
 }
 
+// Temporary names for the save, drawn in turn from a fixed list.
+const char* const* tempNames = nullptr;
+int tempNamesGiven = 0;
+int tempNameCount = 0;
+std::string NextTempName() {
+  return tempNames[tempNamesGiven++ % tempNameCount];
+}
+
+// The save's temporary file is created new under a name from its source: a file already at
+// the first name stays as it is and the save takes the next name; links planted at every name
+// it could take are never followed, and the save then fails leaving everything as it was.
+TEST_F(BestTimesFileTest, TheTemporaryFileNeverTakesAnExistingName) {
+  static const char* const kTwo[] = {"taken1", "free22"};
+  tempNames = kTwo;
+  tempNameCount = 2;
+  tempNamesGiven = 0;
+  SaveCallsInUse().tempName = NextTempName;
+  Write(kValid);
+  const fs::path taken = dir_ / ".SCORE.txt.taken1";
+  std::ofstream(taken, std::ios::binary) << "someone else's";
+  SetSample();
+  SaveBestTimes(c_);
+  EXPECT_EQ(Read(), kSampleText);
+  EXPECT_EQ(testing::ReadFileBytes(taken.string()), "someone else's");
+  EXPECT_EQ(tempNamesGiven, 2) << "the save did not go on to the next name";
+  EXPECT_FALSE(fs::exists(dir_ / ".SCORE.txt.free22"));
+  EXPECT_EQ(s_->BestTimesUnsaved, kFalse);
+
+  // Links at every name: two to a file, one to a file that does not exist yet.
+  static const char* const kLinked[] = {"link01", "link02", "link03"};
+  tempNames = kLinked;
+  tempNameCount = 3;
+  tempNamesGiven = 0;
+  fs::remove(taken);
+  Write(kValid);
+  const std::string victim = (dir_ / "keep-victim").string();
+  std::ofstream(victim, std::ios::binary) << "victim";
+  fs::create_symlink(victim, dir_ / ".SCORE.txt.link01");
+  fs::create_symlink(victim, dir_ / ".SCORE.txt.link02");
+  fs::create_symlink(dir_ / "keep-missing", dir_ / ".SCORE.txt.link03");
+  ::testing::internal::CaptureStderr();
+  SaveBestTimes(c_);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot save the best times"), std::string::npos) << said;
+  EXPECT_EQ(Read(), kValid);
+  EXPECT_EQ(testing::ReadFileBytes(victim), "victim");
+  EXPECT_FALSE(fs::exists(dir_ / "keep-missing"));
+  for (const char* name : kLinked) {
+    EXPECT_TRUE(fs::is_symlink(dir_ / (".SCORE.txt." + std::string(name)))) << name;
+  }
+  EXPECT_EQ(s_->BestTimesUnsaved, kTrue);
+}
+
+// A save that fails says why on standard error, keeps the times in memory as unsaved and
+// leaves the old file whole; the next save, once the cause is gone, writes them. The folder
+// case runs as an ordinary user, since the superuser writes into any folder.
+TEST_F(BestTimesFileTest, AFailedSaveSaysWhyAndTheNextSaveWritesTheTimes) {
+  struct Case {
+    const char* name;
+    int error;  // the reason the line must give
+    void (*breakIt)(const std::string& dir);
+    void (*mendIt)(const std::string& dir);
+  };
+  const Case cases[] = {
+      {"ReadOnlyFolder", EACCES, [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
+       [](const std::string& dir) { ::chmod(dir.c_str(), 0755); }},
+      {"FullDisk", ENOSPC,
+       [](const std::string&) {
+         SaveCallsInUse().write = [](int, const void*, size_t) -> ssize_t {
+           errno = ENOSPC;
+           return -1;
+         };
+       },
+       [](const std::string&) { SaveCallsInUse().write = nullptr; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Write(kValid);
+    ASSERT_EQ(::chown(dir_.c_str(), testing::PlayerUid(), testing::PlayerUid()), 0);
+    ASSERT_EQ(::chown(s_->ScorePath.c_str(), testing::PlayerUid(), testing::PlayerUid()), 0);
+    const std::string errors = (dir_.parent_path() / (dir_.filename().string() + ".err")).string();
+    const testing::ChildEnd end = testing::RunAsPlayer(
+        [&] {
+          const std::string dir = dir_.string();
+          SetSample();
+          k.breakIt(dir);
+          SaveBestTimes(c_);
+          int failed = 0;
+          if (s_->BestTimesUnsaved == kFalse) failed |= 1;
+          if (Read() != kValid) failed |= 2;
+          if (s_->BestTimes[3].Total != 3007) failed |= 4;
+          k.mendIt(dir);
+          if (TempLeft()) failed |= 8;
+          SaveBestTimes(c_);
+          if (Read() != kSampleText) failed |= 16;
+          if (s_->BestTimesUnsaved != kFalse) failed |= 32;
+          if (!fake_.warnings.empty()) failed |= 64;
+          return failed;
+        },
+        std::chrono::seconds(10), errors);
+    EXPECT_TRUE(end.exited && end.status == 0)
+        << end.Describe() << " (1 not unsaved, 2 old file changed, 4 memory lost, 8 temp "
+        << "left, 16 retry not written, 32 still unsaved, 64 a warning box)";
+    const std::string said = testing::ReadFileBytes(errors);
+    ::unlink(errors.c_str());
+    EXPECT_EQ(said, "quillamar-dervosk: cannot save the best times to " + s_->ScorePath + ": " +
+                        std::strerror(k.error) + "\n");
+    fs::remove(s_->ScorePath);
+  }
+}
+
 // SCORE.txt that is not a small regular file gets the read warning at once, without waiting
 // for a writer or reading without end.
 TEST_F(BestTimesFileTest, OddFilesGiveTheReadWarningAtOnce) {
@@ -404,7 +537,8 @@ TEST_F(BestTimesFileTest, ReplaceTextFileReportsSuccessAndFailure) {
   EXPECT_EQ(Read(), "one");
   EXPECT_TRUE(ReplaceTextFile(s_->ScorePath, ""));
   EXPECT_EQ(Read(), "");
-  EXPECT_FALSE(ReplaceTextFile((dir_ / "none" / "x").string(), "two"));
+  std::ofstream(dir_ / "keep-file") << "a file, not a folder";
+  EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-file" / "x").string(), "two"));
   fs::create_directory(dir_ / "keep-d");
   EXPECT_FALSE(ReplaceTextFile((dir_ / "keep-d").string(), "two"));
   EXPECT_FALSE(TempLeft());

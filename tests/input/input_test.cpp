@@ -23,17 +23,18 @@ enum class Effect {
   PlayerRun,  // the approach of a player ride
   DemoRun,
   Ride,
-  KeyboardMode,
+  KeyboardMode,         // with the title screen drawn again
+  KeyboardModeInPlace,  // nothing drawn: a running sequence goes on
   MouseMode,
   ToggleGhost,
   Unknown,
 };
 
 const char* Name(Effect e) {
-  static const char* const names[] = {"Nothing",        "ShowTitle", "RequestAbort", "Quit",
-                                      "StopSoundsQuit", "SpeedUp",   "SlowDown",     "PlayerRun",
-                                      "DemoRun",        "Ride",      "KeyboardMode", "MouseMode",
-                                      "ToggleGhost",    "Unknown"};
+  static const char* const names[] = {
+      "Nothing",   "ShowTitle",   "RequestAbort", "Quit", "StopSoundsQuit", "SpeedUp",
+      "SlowDown",  "PlayerRun",   "DemoRun",      "Ride", "KeyboardMode",   "KeyboardModeInPlace",
+      "MouseMode", "ToggleGhost", "Unknown"};
   return names[static_cast<int>(e)];
 }
 
@@ -120,7 +121,9 @@ class Dispatch {
     if (approach && ride) return Effect::DemoRun;
     if (approach) return Effect::PlayerRun;
     if (ride) return Effect::Ride;
-    if (Logged("ShowCursor 0")) return Effect::KeyboardMode;
+    if (Logged("ShowCursor 0")) {
+      return Logged(TitleLogo(s)) ? Effect::KeyboardMode : Effect::KeyboardModeInPlace;
+    }
     if (Logged("ShowCursor 1")) return Effect::MouseMode;
     if (Logged(TitleLogo(s))) return Effect::ShowTitle;
     if (g.ghost->shown != shownBefore_ && Snap(s) == before) return Effect::ToggleGhost;
@@ -161,7 +164,8 @@ constexpr int16_t kAlt = kAltMask;
 constexpr int16_t kShift = kShiftMask;
 
 const KeyCase kKeyCases[] = {
-    // Mouse mode: Esc by scene and Busy, Alt+K anywhere after the set-up.
+    // Mouse mode: Esc by scene and Busy, Alt+K anywhere after the set-up, without the title
+    // while a sequence runs.
     {"Mouse_EscOnTheReadyScreen", kReady, kKeyEsc, 0, Effect::ShowTitle},
     {"Mouse_EscInTheApproach", kApproach, kKeyEsc, 0, Effect::RequestAbort},
     {"Mouse_EscInTheDemo", kDemo, kKeyEsc, 0, Effect::RequestAbort},
@@ -174,9 +178,9 @@ const KeyCase kKeyCases[] = {
     {"Mouse_AltKOnTheTitle", kTitle, kKeyK, kAlt, Effect::KeyboardMode},
     {"Mouse_CtrlAltKOnTheTitle", kTitle, kKeyK, kCtrl | kAlt, Effect::KeyboardMode},
     {"Mouse_AltKOnTheReadyScreen", kReady, kKeyK, kAlt, Effect::KeyboardMode},
-    {"Mouse_AltKInTheApproach", kApproach, kKeyK, kAlt, Effect::KeyboardMode},
-    {"Mouse_AltKInTheDemo", kDemo, kKeyK, kAlt, Effect::KeyboardMode},
-    {"Mouse_AltKInTheRide", kRide, kKeyK, kAlt, Effect::KeyboardMode},
+    {"Mouse_AltKInTheApproach", kApproach, kKeyK, kAlt, Effect::KeyboardModeInPlace},
+    {"Mouse_AltKInTheDemo", kDemo, kKeyK, kAlt, Effect::KeyboardModeInPlace},
+    {"Mouse_AltKInTheRide", kRide, kKeyK, kAlt, Effect::KeyboardModeInPlace},
     {"Mouse_AltKOnTheGoalScreen", kGoalScreen, kKeyK, kAlt, Effect::KeyboardMode},
     {"Mouse_AltKInTheSetUpIsIgnored", kSetUp, kKeyK, kAlt, Effect::Nothing},
     {"Mouse_KWithoutAlt", kTitle, kKeyK, kCtrl, Effect::Nothing},
@@ -394,36 +398,6 @@ TEST(ModeSwitch, AltMShowsTheCursorAtTheScreenCentre) {
   const std::vector<std::string> tail(calls.end() - 4, calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"PumpEvents", "ShowCursor 1", "SetCursorPos 512 384",
                                             "PumpEvents"}));
-}
-
-// Alt+K inside a running ride: the title screen is drawn at once and the ride goes on from
-// the values the title screen left (position -1, so the next frame shows position 0).
-TEST(ModeSwitch, AltKInsideARunningRideRedrawsTheTitleAndTheRideGoesOn) {
-  TitleGame g(1);
-  Form_MouseDown(g.c, kButtonLeft, 0, 200, 500);  // PLAY
-  ASSERT_EQ(g.s.Scene, 1);
-  std::vector<int32_t> ballSizes;
-  int titlesDuringRide = -1;
-  bool switched = false;
-  g.fake.onPump = [&] {
-    if (!switched && g.s.TrackPos == 30 && g.s.Busy) {
-      switched = true;
-      g.fake.PushKey(kKeyK, kAltMask);
-      titlesDuringRide = g.Count(TitleLogo(g.s));
-    }
-  };
-  g.fake.onWait = [&] {
-    if (switched && ballSizes.size() < 3) ballSizes.push_back(g.s.BallSize);
-  };
-  Form_MouseDown(g.c, kButtonLeft, 0, 400, 300);
-  ASSERT_TRUE(switched);
-  EXPECT_EQ(g.s.KeyboardMode, kTrue);
-  EXPECT_EQ(g.Count(TitleLogo(g.s)), titlesDuringRide + 1);
-  ASSERT_EQ(ballSizes.size(), 3u);
-  EXPECT_EQ(ballSizes[1], g.s.Track[0].Size);  // the step after the switch starts over at 0
-  EXPECT_EQ(ballSizes[2], g.s.Track[1].Size);
-  EXPECT_EQ(g.s.Scene, 0);
-  EXPECT_EQ(g.s.Busy, kFalse);
 }
 
 // ---------------------------------------------------------------- the event sink

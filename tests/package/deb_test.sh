@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes quillamar-dervosk_<version>_<arch>.deb with the expected
-# control fields and files; unpacked into a root the player cannot write, the program that
-# the menu entry starts reaches its title under Xvfb and keeps SCORE.txt only in the
-# temporary home's data folder.
+# control fields and files, and lintian warns of nothing; unpacked into a root-owned tree,
+# the program that the menu entry starts reaches its title under Xvfb and keeps SCORE.txt only
+# in the data folder of the player who runs it, root or an ordinary user.
 # Usage: deb_test.sh <build folder> <app id> <version>
 set -uo pipefail
 SKIP=77
@@ -15,7 +15,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps xvfb-run xdotool import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
 done
 if [[ $(id -u) == 0 ]] && ! command -v setpriv >/dev/null; then
-  echo "SKIP: setpriv is needed to run the game as a user who cannot write the package root"
+  echo "SKIP: setpriv is needed to run the game as an ordinary user too"
   exit $SKIP
 fi
 
@@ -59,19 +59,35 @@ if [[ $got != "$want" ]]; then
   diff <(echo "$want") <(echo "$got") | sed 's/^/  /'
 fi
 
+# Debian's own checker finds nothing to warn of (it is skipped only where it is not installed).
+if command -v lintian >/dev/null; then
+  out=$(lintian --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian: $out"
+fi
+
 # ---- the unpacked package, started as the menu entry starts it ----
+# Owned by root and writable by root alone, as /usr/games is: read-only for an ordinary user,
+# while root passes any write test. Either way the program keeps SCORE.txt in that player's
+# data folder and writes nothing into the package.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-home=$work/home
-mkdir -p "$home" "$work/run"
-# A private runtime folder, as a desktop session gives: the single-instance lock goes there.
-chmod 700 "$work/run"
-touch "$work/before"
+chown -R 0:0 "$root" 2>/dev/null
+chmod -R go-w "$root"
 exec_cmd=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
-cat >"$work/run.sh" <<INNER
+chmod 755 "$work"
+
+# play <who> <home> [command prefix...]: starts the program as <who> from /, waits for the
+# still title, quits with Esc and checks what it wrote.
+play() {
+  local who=$1 home=$2
+  shift 2
+  local run=$home.run
+  mkdir -p "$home" "$run"
+  touch "$work/before"
+  cat >"$run.sh" <<INNER
 #!/usr/bin/env bash
 # Inside the virtual X server: start the program, wait for the still title, quit with Esc.
-export HOME=$home XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy PATH=$root/usr/games:\$PATH
+export HOME=$home XDG_RUNTIME_DIR=$run SDL_AUDIODRIVER=dummy PATH=$root/usr/games:\$PATH
 unset XDG_DATA_HOME
 cd /
 $exec_cmd &
@@ -86,41 +102,48 @@ for _ in \$(seq 1 40); do
     sleep 1
   fi
 done
-import -window root "$work/run/title.png"
+import -window root "$run/title.png"
 xdotool key Escape
 for _ in \$(seq 1 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
 kill \$pid 2>/dev/null && { echo "Esc on the title did not quit"; exit 1; }
 wait \$pid
 INNER
-chmod 755 "$work" "$work/run.sh"
+  chmod 755 "$run.sh"
+  # A private runtime folder, as a desktop session gives: the single-instance lock goes there.
+  chmod 700 "$run"
+  [[ $# -gt 0 ]] && chown -R nobody:nogroup "$home" "$run"
+  "$@" xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$run.sh" >"$run.log" 2>&1
+  local status=$?
+  [[ $status == 0 ]] || { fail "$who: the unpacked game did not start and quit cleanly ($status)"; cat "$run.log"; }
+
+  # The still title differs from a black screen (the program drew its picture).
+  local colours
+  colours=$(convert "$run/title.png" -format '%k' info: 2>/dev/null || echo 0)
+  [[ $colours -gt 16 ]] || fail "$who: the screen on the title shows $colours colours"
+
+  local score=$home/.local/share/quillamar-dervosk/SCORE.txt
+  [[ -f $score ]] || fail "$who: no SCORE.txt in the data folder"
+  local written
+  written=$(cd "$home" && find . -type f | sed 's|^\./||')
+  [[ $written == .local/share/quillamar-dervosk/SCORE.txt ]] ||
+    fail "$who: the game wrote into the home folder: $written"
+  local changed
+  changed=$(find "$root" -newer "$work/before" | head)
+  [[ -z $changed ]] || fail "$who: the game wrote into the package root: $changed"
+  if [[ -f $score ]]; then
+    local class
+    class=$(head -n1 "$score" | tr -d '\r')
+    [[ $class =~ ^[1-7]$ && $(wc -l <"$score") == 6 ]] || fail "$who: SCORE.txt is not a measured file: $(cat "$score")"
+  fi
+}
+
 if [[ $(id -u) == 0 ]]; then
-  # root may write anywhere: run as a user for whom the unpacked root is read-only.
-  chown -R nobody:nogroup "$home" "$work/run"
-  chmod 700 "$work/run"
-  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  play root "$work/root-home"
+  play "an ordinary user" "$work/home" setpriv --reuid=nobody --regid=nogroup --clear-groups
 else
   chmod -R a-w "$root"
-  as_player=()
-fi
-"${as_player[@]}" xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$work/run.sh" >"$work/run.log" 2>&1
-status=$?
-[[ $status == 0 ]] || { fail "the unpacked game did not start and quit cleanly ($status)"; cat "$work/run.log"; }
-[[ $(id -u) == 0 ]] || chmod -R u+w "$root"
-
-# The still title differs from a black screen (the program drew its picture).
-colours=$(convert "$work/run/title.png" -format '%k' info: 2>/dev/null || echo 0)
-[[ $colours -gt 16 ]] || fail "the screen on the title shows $colours colours"
-
-score=$home/.local/share/quillamar-dervosk/SCORE.txt
-[[ -f $score ]] || fail "no SCORE.txt in the data folder"
-written=$(cd "$home" && find . -type f | sed 's|^\./||')
-[[ $written == .local/share/quillamar-dervosk/SCORE.txt ]] ||
-  fail "the game wrote into the home folder: $written"
-changed=$(find "$root" -newer "$work/before" | head)
-[[ -z $changed ]] || fail "the game wrote into the package root: $changed"
-if [[ -f $score ]]; then
-  class=$(head -n1 "$score" | tr -d '\r')
-  [[ $class =~ ^[1-7]$ && $(wc -l <"$score") == 6 ]] || fail "SCORE.txt is not a measured file: $(cat "$score")"
+  play "$(id -un)" "$work/home"
+  chmod -R u+w "$root"
 fi
 
 [[ $failures == 0 ]] && echo "package $(basename "$deb") checks and runs from its unpacked root"

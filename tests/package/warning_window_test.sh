@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The warnings on a desktop where SDL cannot show its message box: an X server with only its
-# built-in fonts. The game's own window shows the warning's picture, the line still goes to
-# standard error, and Enter, Space, Esc and a click on OK each end the program with the exit
-# code the warning has always had.
+# The warnings in the game's own window, on X servers without Japanese fonts: Xvfb with its
+# default fonts, and with only its built-in ones (where SDL's own box cannot even start). The
+# window shows exactly the warning's carried picture: the Japanese text alone for a Japanese
+# locale, with the English line under it for any other. Standard error gets the Japanese line,
+# then the English one for a locale that is not Japanese. Enter, Space, Esc and a click on OK
+# each end the program with the exit code the warning has always had.
 # Usage: warning_window_test.sh <game binary> <assets folder>
 set -uo pipefail
 SKIP=77
@@ -15,21 +17,34 @@ if [[ ${QD_WARN_INNER:-} != 1 ]]; then
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
   done
   status=0
-  # -noreset: a run that connected while the server resets after the last one would find
-  # no display. A desktop too small for the game, and one large enough where SCORE.txt is
-  # invalid.
-  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 640x480x24" \
-    bash "$0" "$bin" "$assets" small || status=1
-  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 1024x768x24" \
-    bash "$0" "$bin" "$assets" score || status=1
-  # No sound device: the warning does not end the game, which goes on to its title.
-  QD_WARN_INNER=1 xvfb-run -a -s "-noreset -fp built-ins -screen 0 1024x768x24" \
-    bash "$0" "$bin" "$assets" sound || status=1
+  # inner <server fonts> <mode> <locale> <all|one>: -noreset, for a run that connected while
+  # the server resets after the last one would find no display. The screen is too small for
+  # the game for "small", large enough otherwise.
+  inner() {
+    local fonts=$1 mode=$2 size=1024x768x24
+    [[ $mode == small ]] && size=640x480x24
+    echo "-- X server fonts: ${fonts:-the default ones}"
+    QD_WARN_INNER=1 xvfb-run -a -s "-noreset $fonts -screen 0 $size" \
+      bash "$0" "$bin" "$assets" "$mode" "$3" "$4" || status=1
+  }
+  for fonts in "" "-fp built-ins"; do
+    for locale in C.UTF-8 ja_JP.UTF-8; do
+      # A desktop too small for the game, an invalid SCORE.txt, and no sound device (that
+      # warning does not end the game, which goes on to its title).
+      for mode in small score sound; do
+        ways=one
+        [[ $mode == score && -z $fonts && $locale == C.UTF-8 ]] && ways=all
+        inner "$fonts" "$mode" "$locale" "$ways"
+      done
+    done
+  done
   exit $status
 fi
 
 # ---- inside the virtual X server ----
 mode=${3:?}
+locale=${4:?}
+all_ways=${5:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -43,18 +58,22 @@ want_code=1
 case $mode in
   small)
     text='　　　このソフトは画面解像度が 800×600 以上でないと起動できません！＝ 終了　　　'
-    picture=WarnSmallScreen.gif
+    picture=WarnSmallScreen
+    english='The screen is smaller than 800×600. Set it to 800×600 or more and start again.'
     ways=(Return)
     ;;
   score)
     text='　　　「 SCORE.TXT 」のデータが不正です！＝ 終了　　　'
-    picture=WarnScoreInvalid.gif
-    ways=(Return space Escape KP_Enter click)
+    picture=WarnScoreInvalid
+    english='SCORE.txt holds a value out of range. Correct the file or delete it.'
+    # SIGTERM while the window is up ends the game by that signal, window and all.
+    ways=(Return space Escape KP_Enter click sigterm)
     ;;
   sound)
     text='Direct Soundインターフェースが作成できません。'
     caption=VbDSnd.Dll
-    picture=WarnNoSoundDevice.gif
+    picture=WarnNoSoundDevice
+    english='No sound device could be opened. The game goes on without sound.'
     ways=(Return)
     audio=no-such-driver
     score_class=1
@@ -62,6 +81,16 @@ case $mode in
     want_code=0
     ;;
 esac
+[[ $all_ways == all ]] || ways=(Return)
+# The OK button's centre in the window: lower by the English line's band when it is there.
+ok_y=133
+if [[ $locale == ja* ]]; then
+  picture=$picture.gif
+else
+  picture=${picture}En.gif
+  ok_y=$((133 + 26))
+fi
+what="$mode/$locale"
 
 # run_once <way> [with-wm]
 run_once() {
@@ -78,7 +107,8 @@ run_once() {
     wmpid=$!
     sleep 1
   fi
-  (cd "$dir" && XDG_RUNTIME_DIR="$dir" SDL_AUDIODRIVER=$audio exec ./game 2>"$dir/stderr") &
+  (cd "$dir" && unset LC_ALL LC_MESSAGES && LANG=$locale XDG_RUNTIME_DIR="$dir" \
+    SDL_AUDIODRIVER=$audio exec ./game 2>"$dir/stderr") &
   local pid=$! wid=
   for _ in $(seq 1 50); do
     wid=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
@@ -87,20 +117,26 @@ run_once() {
     sleep 0.2
   done
   if [[ -z $wid ]]; then
-    fail "$mode/$way$wm: no warning window"
+    fail "$what/$way$wm: no warning window"
   else
     sleep 0.5
     # The window shows exactly the carried picture.
     import -window "$wid" "$dir/shown.png" 2>/dev/null
     local differ
     differ=$(compare -metric AE "$dir/shown.png" "$assets/$picture" null: 2>&1)
-    [[ $differ == 0 ]] || fail "$mode/$way$wm: the window is not the picture ($differ pixels differ)"
+    [[ $differ == 0 ]] || fail "$what/$way$wm: the window is not the picture ($differ pixels differ)"
     if [[ $way == click ]]; then
-      # Pressing elsewhere does nothing; pressing OK (at 300, 133 of the window) closes it.
-      xdotool mousemove --window "$wid" 40 140 click 1
+      # Pressing elsewhere does nothing; pressing OK closes it.
+      xdotool mousemove --window "$wid" 40 $((ok_y + 7)) click 1
       sleep 0.5
-      kill -0 $pid 2>/dev/null || fail "$mode/$way$wm: a click beside OK closed the window"
-      xdotool mousemove --window "$wid" 300 133 click 1
+      kill -0 $pid 2>/dev/null || fail "$what/$way$wm: a click beside OK closed the window"
+      xdotool mousemove --window "$wid" 300 $ok_y click 1
+    elif [[ $way == sigterm ]]; then
+      kill -TERM $pid
+      for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+      kill -0 $pid 2>/dev/null && fail "$what/$way$wm: still running 2 s after SIGTERM"
+      [[ -z $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null) ]] ||
+        fail "$what/$way$wm: the warning window outlived the game"
     else
       xdotool key --clearmodifiers "$way"
     fi
@@ -113,28 +149,31 @@ run_once() {
       b=$(import -window root rgb:- 2>/dev/null | md5sum)
       [[ $a == "$b" ]] && break
     done
-    kill -0 $pid 2>/dev/null || fail "$mode/$way$wm: the game ended after a warning that lets it go on"
+    kill -0 $pid 2>/dev/null || fail "$what/$way$wm: the game ended after a warning that lets it go on"
     xdotool key Escape
   fi
   for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then
-    fail "$mode/$way$wm: the program did not end after OK"
+    fail "$what/$way$wm: the program did not end after OK"
     kill $pid
   fi
   wait $pid
-  local code=$?
-  [[ $code == "$want_code" ]] || fail "$mode/$way$wm: exit code $code, not $want_code"
-  # SDL's own box failed (the line is written only then), and the player's line is there.
-  grep -qxF "$caption: $text" "$dir/stderr" ||
-    fail "$mode/$way$wm: standard error lacks the warning: $(cat "$dir/stderr")"
-  cmp -s "$dir/SCORE.txt" "$dir/SCORE.before" || fail "$mode/$way$wm: SCORE.txt changed"
+  local code=$? want=$want_code
+  [[ $way == sigterm ]] && want=$((128 + 15))  # ended by the signal itself
+  [[ $code == "$want" ]] || fail "$what/$way$wm: exit code $code, not $want"
+  # Standard error: the Japanese line, then the English one unless the locale is Japanese.
+  local want_err="$caption: $text"
+  [[ $locale == ja* ]] || want_err+=$'\n'"$caption: $english"
+  [[ $(cat "$dir/stderr") == "$want_err" ]] ||
+    fail "$what/$way$wm: standard error is not the warning's lines: $(cat "$dir/stderr")"
+  cmp -s "$dir/SCORE.txt" "$dir/SCORE.before" || fail "$what/$way$wm: SCORE.txt changed"
   [[ -n $wmpid ]] && kill $wmpid 2>/dev/null && wait $wmpid 2>/dev/null
   return 0
 }
 
 for way in "${ways[@]}"; do run_once "$way"; done
 # With a window manager the window gets its frame and the keyboard from the manager.
-if [[ $mode == score ]] && command -v openbox >/dev/null; then run_once Return -openbox; fi
+if [[ $all_ways == all ]] && command -v openbox >/dev/null; then run_once Return -openbox; fi
 
-[[ $failures == 0 ]] && echo "warning window ($mode): ${ways[*]} all close it with exit code $want_code"
+[[ $failures == 0 ]] && echo "warning window ($what): ${ways[*]} all close it with exit code $want_code"
 exit $((failures > 0))

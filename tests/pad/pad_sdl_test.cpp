@@ -1,6 +1,6 @@
 // Pads through the real SDL event pump (dummy drivers, virtual controllers): the button and
-// trigger table, no repeats, trigger thresholds, hot-plugging, several pads, rumble, and
-// mappings from SDL_GAMECONTROLLERCONFIG.
+// trigger table, no repeats, trigger thresholds, hot-plugging, several pads, rumble, mappings
+// from SDL_GAMECONTROLLERCONFIG, and pressing OK in the warning window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_warning_window.h"
 #include "tests/pad/virtual_pad.h"
 #include "tests/platform/scoped_env.h"
 #include "tests/platform/sdl_test_support.h"
@@ -229,6 +230,76 @@ TEST_F(PadPump, RumbleWithoutPadsDoesNothing) {
   Pump();
   EXPECT_TRUE(sink.got.empty());
 }
+
+// A small warning picture: grey, with its OK button in the middle.
+bool SmallWarning(const std::string&, const std::string&, bool, WarningArt& out) {
+  out.picture.width = 60;
+  out.picture.height = 40;
+  out.picture.pixels.assign(60 * 40, 1);
+  out.picture.colors[1] = PaletteEntry{192, 192, 192, 0};
+  out.okX = 20;
+  out.okY = 10;
+  out.okW = 20;
+  out.okH = 20;
+  return true;
+}
+
+struct OkButtonCase {
+  const char* name;
+  SDL_GameControllerButton button;
+  bool pressesOk;
+};
+
+void PrintTo(const OkButtonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const OkButtonCase kOkButtonCases[] = {
+    {"South", SDL_CONTROLLER_BUTTON_A, true},
+    {"East", SDL_CONTROLLER_BUTTON_B, true},
+    {"West", SDL_CONTROLLER_BUTTON_X, false},
+    {"Start", SDL_CONTROLLER_BUTTON_START, false},
+};
+
+class WarningWindowPad : public PadPump, public ::testing::WithParamInterface<OkButtonCase> {
+ protected:
+  // Presses the case's button on the pad a moment after the window is up.
+  static Uint32 SDLCALL PressLater(Uint32, void* self) {
+    auto* test = static_cast<WarningWindowPad*>(self);
+    test->pads.back()->SetButton(test->GetParam().button, true);
+    return 0;
+  }
+  // Closes the window as the window system would, when nothing else has.
+  static Uint32 SDLCALL CloseLater(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+  }
+};
+
+// The pad is plugged in but not yet opened when the warning comes (a warning before the
+// game's first pump): the window opens it and takes South or East as OK, nothing else.
+TEST_P(WarningWindowPad, SouthOrEastPressOk) {
+  platform->SetWarningArt(&SmallWarning);
+  pads.push_back(std::make_unique<VirtualPad>());
+  const SDL_TimerID press = SDL_AddTimer(300, &PressLater, this);
+  const uint32_t closeAfterMs = GetParam().pressesOk ? 20000 : 1500;
+  const SDL_TimerID close = SDL_AddTimer(closeAfterMs, &CloseLater, nullptr);
+  ASSERT_NE(press, 0);
+  ASSERT_NE(close, 0);
+  ::testing::internal::CaptureStderr();
+  platform->WarningBox("a warning", "Quillamar Dervosk");
+  ::testing::internal::GetCapturedStderr();
+  // A pending close timer means the window ended before it, by the pad.
+  const bool closedByPad = SDL_RemoveTimer(close) == SDL_TRUE;
+  SDL_RemoveTimer(press);
+  EXPECT_EQ(closedByPad, GetParam().pressesOk);
+  EXPECT_EQ(platform->Pads().Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WarningWindowPad, ::testing::ValuesIn(kOkButtonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // SDL reads SDL_GAMECONTROLLERCONFIG from the environment when the pads start, so a player's
 // own mapping for a pad SDL does not know is used.

@@ -15,6 +15,7 @@
 
 #include "platform/sdl/instance_lock.h"
 #include "scoped_env.h"
+#include "tests/support/child_run.h"
 
 namespace qd {
 namespace {
@@ -167,6 +168,30 @@ TEST(InstanceLock, NeverFollowsALinkNorUsesSomeoneElsesFile) {
     EXPECT_TRUE(other.TryAcquire(theirs));
     EXPECT_FALSE(other.Held());
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The same for an ordinary player, who finds a lock file of another user's in a shared
+// folder: it blocks nobody and is never taken over.
+TEST(InstanceLock, AnOrdinaryPlayerNeverUsesSomeoneElsesFile) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only the superuser can make a file that belongs to someone else";
+  }
+  const std::string dir = MakeTempFolder();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  const std::string theirs = dir + "/theirs.lock";
+  close(open(theirs.c_str(), O_CREAT | O_WRONLY, 0666));
+  ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);  // writable by the player: only the owner differs
+  const testing::ChildEnd end = testing::RunAsPlayer(
+      [&] {
+        InstanceLock lock;
+        if (!lock.TryAcquire(theirs)) return 1;
+        return lock.Held() ? 2 : 0;
+      },
+      std::chrono::seconds(5));
+  EXPECT_TRUE(end.exited && end.status == 0)
+      << end.Describe() << " (1 blocked by the file, 2 took it over)";
   std::filesystem::remove_all(dir);
 }
 

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -164,6 +166,32 @@ TEST_F(ScreenshotTest, EachPressKeepsItsOwnFile) {
   }
   EXPECT_EQ(files, 4);
   EXPECT_TRUE(sink.keys.empty());
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Shots on the same millisecond: a file already at the first name (an earlier shot, or
+// anything else) stays as it is, and each new shot takes the next free name.
+TEST_F(ScreenshotTest, AShotOnTheSameMomentTakesTheNextName) {
+  platform->Screenshots().SetClock([] {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123));
+  });
+  const std::string first = Shoot(SDLK_F12);
+  ASSERT_FALSE(first.empty());
+  std::ofstream(first, std::ios::binary | std::ios::trunc) << "an earlier shot";
+  const std::string second = Shoot(SDLK_F12);
+  const std::string third = Shoot(SDLK_PRINTSCREEN);
+  platform->Screenshots().SetClock(nullptr);
+  ASSERT_FALSE(second.empty());
+  ASSERT_FALSE(third.empty());
+  const std::string stem = first.substr(0, first.size() - 4);  // without ".png"
+  EXPECT_EQ(second, stem + "-2.png");
+  EXPECT_EQ(third, stem + "-3.png");
+  EXPECT_EQ(Contents(first), "an earlier shot");
+  EXPECT_EQ(Contents(second).substr(1, 3), "PNG");
 }
 
 // A folder that cannot be made: one line on standard error, and the game's keys still come.

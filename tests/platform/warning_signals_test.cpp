@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/sdl/warning_signals.h"
+#include "tests/support/child_run.h"
 
 namespace qd {
 namespace {
@@ -63,13 +64,13 @@ TEST_P(SignalDuringWarning, EndsTheGameAndItsBoxPromptly) {
   close(fd);
   ASSERT_FALSE(ProcessEnded(box));
 
-  const auto start = std::chrono::steady_clock::now();
   kill(game, GetParam());
-  int status = 0;
-  ASSERT_EQ(waitpid(game, &status, 0), game);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the game did not end by the signal";
-  EXPECT_EQ(WTERMSIG(status), GetParam());
+  // A game that does not end is killed at the deadline and the case fails at once.
+  const testing::ChildEnd end = testing::WaitForChild(game, std::chrono::seconds(2));
+  if (end.timedOut) kill(box, SIGKILL);
+  ASSERT_FALSE(end.timedOut) << "the game was still running 2 s after the signal";
+  ASSERT_FALSE(end.exited) << "the game did not end by the signal: " << end.Describe();
+  EXPECT_EQ(end.signal, GetParam());
   bool boxEnded = false;
   for (int i = 0; i < 200 && !boxEnded; ++i) {
     boxEnded = ProcessEnded(box);

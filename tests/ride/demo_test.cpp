@@ -149,24 +149,28 @@ TEST_P(DemoAtClass, PlayerSpeedInputsChangeNothing) {
   EXPECT_EQ(g.Count(DemoEndHeadline(g.s)), 1);
 }
 
-// Alt+K inside the demo redraws the title and the demo rides on from position 0 at the level
-// it had; that outward run fails, and the failure scene says "Next You!".
-TEST(DemoNested, AltKMidwayLeadsToTheDemoFailureScene) {
+// Alt+K inside the demo switches the mode and the demo rides on to its own end, the demo title
+// "Next You!", showing the keyboard frame of its banner from then on.
+TEST(DemoNested, AltKMidwayLetsTheDemoRideToItsEnd) {
   TitleGame g(1);
   bool switched = false;
+  int banners = 0;
   g.fake.onPump = [&] {
     if (!switched && g.s.TrackPos == 30 && g.s.Busy && g.s.BestTimes[0].Total == 0 &&
         g.s.SpeedLevel == 7) {
       switched = true;
       g.fake.PushKey(kKeyK, kAltMask);
+      banners = g.Count(DemoBanner(g.s));  // the mouse frame, while still in mouse mode
     }
   };
   Form_MouseDown(g.c, kButtonLeft, 0, 400, 500);  // DEMO
   ASSERT_TRUE(switched);
   EXPECT_EQ(g.s.KeyboardMode, kTrue);
-  EXPECT_EQ(g.Count(FailureHeadline(g.s, OutcomeDemoEnd)), 1);
-  EXPECT_EQ(g.Count(DemoEndHeadline(g.s)), 0);
-  EXPECT_EQ(g.Count(SplitLine(g.s)), 1);  // the frozen frame's empty line only: no return run
+  EXPECT_EQ(g.Count(DemoEndHeadline(g.s)), 1);
+  EXPECT_EQ(g.Count(FailureHeadline(g.s, OutcomeDemoEnd)), 0);
+  EXPECT_EQ(g.Count(TitleLogo(g.s)), 0);
+  EXPECT_GT(g.Count(DemoBanner(g.s)), 200) << "the keyboard frame on the rest of the demo";
+  EXPECT_GT(banners, 0);
   EXPECT_EQ(g.s.Scene, 0);
   EXPECT_EQ(g.s.Busy, kFalse);
 }

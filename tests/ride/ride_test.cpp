@@ -373,11 +373,10 @@ TEST_F(RideTimes, SplitTimeBeyond16BitsIsHeldAtTheLargest) {
   EXPECT_EQ(split.Hundredths, 7);
 }
 
-// Alt+K on the return run draws the title screen inside the ride, which puts the ball before
-// the start: the return run ends there, without another ride frame, and the failure scene
-// follows with the outcome the title screen left. The extra pump at position 2 is one of the
-// moments this can happen.
-TEST_F(RideTimes, AltKOnTheReturnRunEndsItWithoutAnotherRideFrame) {
+// Alt+K on the return run, also in the extra pump at position 2 where the time is taken: the
+// ride goes on under the keys, draws no title inside, and its goal ranks the time that the same
+// ride without the switch takes.
+TEST_F(RideTimes, AltKOnTheReturnRunKeepsTheRideAndItsTime) {
   struct Case {
     const char* name;
     int16_t pos;
@@ -388,36 +387,32 @@ TEST_F(RideTimes, AltKOnTheReturnRunEndsItWithoutAnotherRideFrame) {
       {"BeforeStep2", 2, When::BeforeStep},     {"TimedPumpAt2", 2, When::TimedPump},
       {"AfterFrame2", 2, When::AfterFrame},
   };
+  Play(Named("Goal"), false);
+  ASSERT_EQ(rec->closingOutcome, OutcomeRunning);
+  const int32_t without = g.s.FinalHundredths;
+  rec.reset();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     g.fake.calls.clear();
-    g.s.BestTimes[0] = TimeRecord{};
     Form_MouseDown(g.c, kButtonLeft, 0, 200, 500);  // PLAY
     ASSERT_EQ(g.s.Scene, 1);
-    std::vector<ScriptLine> script;
-    for (const Change& ch : kRoundTrip) {
-      script.push_back(
-          {ch.run, ch.pos, When::BeforeStep, ch.delta > 0 ? LeftClick() : RightClick()});
-    }
+    // Each change as a click and as a key: in either mode exactly one of them counts.
+    std::vector<ScriptLine> script = SpeedScript(kRoundTrip);
+    const std::vector<ScriptLine> keys = SpeedScript(kRoundTrip, true);
+    script.insert(script.end(), keys.begin(), keys.end());
     script.push_back({Leg::Return, k.pos, k.when, KeyPress(kKeyK, kAltMask)});
     rec = std::make_unique<RideRecorder>(g, script);
     Form_MouseDown(g.c, kButtonLeft, 0, 400, 300);
 
     const GameState& s = g.s;
     ASSERT_EQ(s.KeyboardMode, kTrue) << "Alt+K never reached the ride";
-    const auto& calls = g.fake.calls;
-    const auto title = std::find(calls.begin(), calls.end(), TitleLogo(s));
-    ASSERT_NE(title, calls.end());
-    const std::string ballPrefix = "ddStretchBlt 0 ";
-    const std::string ride = " " + std::to_string(s.SurfQUIL) + " 0 0 200 200 1";
-    const auto ridingBalls = std::count_if(title, calls.end(), [&](const std::string& call) {
-      return call.rfind(ballPrefix, 0) == 0 && call.find(ride) != std::string::npos;
-    });
-    EXPECT_EQ(ridingBalls, 0);
-    EXPECT_EQ(std::count(title, calls.end(), FailureHeadline(s, OutcomeOverheat)), 1);
+    EXPECT_EQ(rec->Unused(), 0u);
+    EXPECT_EQ(rec->closingOutcome, OutcomeRunning);
+    EXPECT_EQ(s.FinalHundredths, without);
+    EXPECT_EQ(g.Count(TitleLogo(s)), 0);
+    EXPECT_EQ(g.Count(GoalHeadline(s)), 1);
     EXPECT_EQ(s.Scene, 0);
     EXPECT_EQ(s.Busy, kFalse);
-    EXPECT_EQ(s.TrackPos, -1);
 
     // Back to mouse mode for the next case.
     rec.reset();

@@ -161,6 +161,7 @@ TEST(SetUp, PaletteComesFromTheMainFormsColourTable) {
 struct DirCase {
   const char* name;
   const char* programDir;  // nullptr: the fresh writable directory
+  bool installed;          // a copy built for installing
   bool usesUserDir;
 };
 
@@ -175,6 +176,7 @@ TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
   ShellWorld w;
   GameState& s = w.s();
   if (GetParam().programDir) w.fake.programDirectory = GetParam().programDir;
+  w.fake.installedCopy = GetParam().installed;
   Form_Load(w.c);
   const std::string expected = GetParam().usesUserDir ? w.userDir : w.programDir;
   EXPECT_EQ(s.AppDir, expected);
@@ -186,12 +188,16 @@ TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
   EXPECT_GT(s.ApproachPath[19].Size, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dirs, AppDirChoice,
-                         ::testing::Values(DirCase{"writable_program_dir", nullptr, false},
-                                           DirCase{"missing_program_dir", "/nonexistent/qd/", true},
-                                           DirCase{"program_dir_is_a_file", "/etc/hostname/",
-                                                   true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dirs, AppDirChoice,
+    ::testing::Values(DirCase{"writable_program_dir", nullptr, false, false},
+                      DirCase{"missing_program_dir", "/nonexistent/qd/", false, true},
+                      DirCase{"program_dir_is_a_file", "/etc/hostname/", false, true},
+                      // Built for installing: the player's folder even where the
+                      // program's could be written (by the superuser, say).
+                      DirCase{"installed_writable_program_dir", nullptr, true, true},
+                      DirCase{"installed_missing_program_dir", "/nonexistent/qd/", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An installed copy: a read-only program folder that carries its own SCORE.txt. Its times are
 // read; saves go to the player's folder, and the next start reads the player's file.
@@ -241,6 +247,26 @@ TEST(FormLoad, AWriteProtectedFileInAWritableFolderStaysTheOneUsed) {
   SaveBestTimes(w.c);  // fails silently
   EXPECT_EQ(w.ReadFile(path), kept);
   EXPECT_EQ(w.ReadFile(w.userDir + "SCORE.txt"), "");
+}
+
+// The player's data folder is made by the first save into it, for the player alone; a start
+// that saves nothing there (a portable copy in a writable folder) leaves it unmade.
+TEST(FormLoad, TheDataFolderIsMadeByTheFirstSaveOnly) {
+  for (const bool installed : {false, true}) {
+    ShellWorld w;
+    const std::string data = w.userDir + "share/quillamar-dervosk/";
+    w.fake.userDataDirectory = data;
+    w.fake.installedCopy = installed;
+    Form_Load(w.c);
+    struct stat st {};
+    EXPECT_EQ(stat(data.c_str(), &st) == 0, installed) << installed;
+    if (!installed) continue;
+    EXPECT_TRUE(w.fake.warnings.empty());
+    EXPECT_EQ(w.s().ScorePath, data + "SCORE.txt");
+    EXPECT_FALSE(w.ReadFile(data + "SCORE.txt").empty());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(w.ReadFile(w.programDir + "SCORE.txt").empty());
+  }
 }
 
 TEST(FormLoad, AddsTheSeparatorWhenTheDirectoryHasNone) {

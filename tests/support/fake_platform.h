@@ -31,6 +31,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   bool escHeld = false;
   std::string programDirectory = "/tmp/";
   std::string userDataDirectory = "/tmp/user/";
+  bool installedCopy = false;
   // Runs at the start of every PumpEvents, before queued events are delivered.
   std::function<void()> onPump;
   // Runs at the start of every WaitTimeElapsed, before the clock moves.
@@ -130,6 +131,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   ScreenSize DesktopSize() override;
   std::string ProgramDirectory() override;
   std::string UserDataDirectory() override;
+  bool InstalledCopy() override { return installedCopy; }
   void Rumble() override;
   int rumbles = 0;
 

@@ -7,8 +7,10 @@
 
 namespace qd::art {
 
-// One warning window (shell/warning_art.h): caption bar, sign, text, OK button.
-Indexed WarningPictureFor(const std::string& text, const std::string& caption);
+// One warning window (shell/warning_art.h): caption bar, sign, text, OK button; with a
+// non-empty `english`, that line under the text and the button lower by kWarningEnglishH.
+Indexed WarningPictureFor(const std::string& text, const std::string& caption,
+                          const std::string& english);
 // Writes every warning picture of shell/warning_art.h into dir under its carried name.
 bool WriteWarningPictures(const std::string& dir);
 

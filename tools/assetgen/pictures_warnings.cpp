@@ -63,8 +63,8 @@ void PaintSign(Canvas& c, int x, int y, int size) {
                size, size * 2 / 3, Plain(R(kNight, 0.0f)));
 }
 
-void PaintOkButton(Canvas& c) {
-  const int x = kWarningOkX, y = kWarningOkY, w = kWarningOkW, h = kWarningOkH;
+void PaintOkButton(Canvas& c, int y) {
+  const int x = kWarningOkX, w = kWarningOkW, h = kWarningOkH;
   c.DrawMask(RoundRectMask(w, h, 5), x, y, R(kNight, 0.15f));
   c.DrawMask(RoundRectMask(w - 4, h - 4, 4), x + 2, y + 2, [&](int, int my) {
     return Mix(R(kGrey, 1.0f), R(kGrey, 0.7f), float(my) / float(h - 4));
@@ -96,9 +96,16 @@ void PaintText(Canvas& c, const std::string& text) {
   PaintCentred(c, b, kTextX, kTextY + half, kTextW, half, ink);
 }
 
-}  // namespace
+// The English line, centred across the window under the Japanese text, the sign included: it
+// is longer than the text beside the sign has room for.
+void PaintEnglish(Canvas& c, const std::string& english) {
+  constexpr int kX = 16, kY = kTextY + kTextH + 2, kW = kWarningPictureW - 2 * kX;
+  const Mask line = FitText(Face::Sans, 14, english, kW, kWarningEnglishH - 4);
+  PaintCentred(c, line, kX, kY, kW, kWarningEnglishH - 4, Plain(Color{0, 0, 0}));
+}
 
-Indexed WarningPictureFor(const std::string& text, const std::string& caption) {
+// The window without the English line.
+Canvas JapaneseWindow(const std::string& text, const std::string& caption) {
   Canvas c(kWarningPictureW, kWarningPictureH, R(kGrey, 0.85f));
   c.VerticalGradient(0, 0, c.w, c.h, R(kGrey, 0.9f), R(kGrey, 0.75f));
   c.VerticalGradient(0, 0, c.w, kBarH, R(kNight, 0.45f), R(kNight, 0.2f));
@@ -112,14 +119,34 @@ Indexed WarningPictureFor(const std::string& text, const std::string& caption) {
   }
   PaintSign(c, 26, kTextY + 10, 48);
   PaintText(c, Trimmed(text));
-  PaintOkButton(c);
+  PaintOkButton(c, kWarningOkY);
+  return c;
+}
+
+}  // namespace
+
+Indexed WarningPictureFor(const std::string& text, const std::string& caption,
+                          const std::string& english) {
+  const Canvas japanese = JapaneseWindow(text, caption);
+  if (english.empty()) return japanese.Quantize(PaintColours(-1));
+  // The same window opened up below the text: everything above stays exactly as it is, the
+  // button and the bottom edge move down, and the line goes into the band between.
+  constexpr int kSplit = kTextY + kTextH;
+  Canvas c(kWarningPictureW, kWarningPictureH + kWarningEnglishH, R(kGrey, 0.85f));
+  c.Paste(japanese, 0, 0, c.w, kSplit, 0, 0);
+  for (int y = kSplit; y < kSplit + kWarningEnglishH; ++y) {
+    c.Paste(japanese, 0, kSplit - 1, c.w, 1, 0, y);
+  }
+  c.Paste(japanese, 0, kSplit, c.w, kWarningPictureH - kSplit, 0, kSplit + kWarningEnglishH);
+  PaintEnglish(c, english);
   return c.Quantize(PaintColours(-1));
 }
 
 bool WriteWarningPictures(const std::string& dir) {
   bool ok = true;
   for (const WarningPicture& w : kWarningPictures) {
-    ok = ok && WriteGif(dir + "/" + w.file, WarningPictureFor(w.text, w.caption));
+    ok = ok && WriteGif(dir + "/" + w.file, WarningPictureFor(w.text, w.caption, "")) &&
+         WriteGif(dir + "/" + w.englishFile, WarningPictureFor(w.text, w.caption, w.english));
   }
   return ok;
 }
