@@ -83,10 +83,10 @@ TEST_F(WindowsStore, RefusesAFileLargerThanAScoreFileCanBe) {
   EXPECT_FALSE(ReadTextFile(path_).has_value());
 }
 
-TEST_F(WindowsStore, AMissingFolderTakesNoSaves) {
+TEST_F(WindowsStore, ASaveMakesItsMissingFolders) {
   EXPECT_FALSE(FolderTakesSaves(dir_ + "missing\\"));
-  EXPECT_FALSE(ReplaceTextFile(dir_ + "missing\\SCORE.txt", "x"));
-  EXPECT_FALSE(PathExists(dir_ + "missing\\SCORE.txt"));
+  ASSERT_TRUE(ReplaceTextFile(dir_ + "missing\\deeper\\SCORE.txt", "x"));
+  EXPECT_EQ(ReadTextFile(dir_ + "missing\\deeper\\SCORE.txt"), "x");
 }
 
 // A save cut short leaves its temporary file beside SCORE.txt; the next start removes it and
