@@ -2,8 +2,8 @@
 # End to end on Windows terms: the .exe under Wine on a virtual X server, started from a folder
 # with a Japanese name, reaches its title, makes SCORE.txt beside itself byte for byte as the
 # Linux game does (but for the speed class it measures), refuses a second copy silently, shows
-# the demo to its end in the time the model gives (within 1 %), and quits on Esc with exit
-# code 0.
+# the demo to its end in the time the model gives (within QD_DEMO_TOLERANCE_PERCENT, default
+# 1 %), and quits on Esc with exit code 0.
 # Usage: windows_e2e.sh <game .exe> <new SCORE.txt of the Linux game> [screenshot folder]
 # Wine's environment (WINEPREFIX, HOME with a null sound device, WINEDEBUG) comes from the caller.
 set -uo pipefail
@@ -13,6 +13,7 @@ expected=${2:?usage: windows_e2e.sh <game .exe> <expected SCORE.txt> [screenshot
 shots=${3:-}
 wine=${QD_WINE:-/usr/lib/wine/wine64}
 demo_seconds=43.729
+tolerance=${QD_DEMO_TOLERANCE_PERCENT:-1}
 
 if [[ ${QD_E2E_INNER:-} != 1 ]]; then
   QD_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
@@ -134,8 +135,8 @@ done
 shot demo_end
 took=$(echo "$ended - $clicked" | bc)
 echo "demo took $took s (model: $demo_seconds s)"
-(($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds / 100" | bc))) ||
-  fail "the demo took $took s, more than 1 % off $demo_seconds s"
+(($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds * $tolerance / 100" | bc))) ||
+  fail "the demo took $took s, more than $tolerance % off $demo_seconds s"
 
 quit_with_escape
 cmp -s "$dir/SCORE.txt" "$work/SCORE.before" || fail "the demo changed SCORE.txt"
