@@ -19,6 +19,10 @@ bool PathExists(const std::string& path);
 // counts as write-protected also for the superuser, whom the system would let write anyway.
 bool WritePermitted(const std::string& path, unsigned mode);
 
+// Whether new files can be made in the folder dir (a folder with every write bit off counts as
+// read-only also for the superuser).
+bool FolderTakesSaves(const std::string& dir);
+
 // The whole contents of the file, or nothing when it cannot be opened, read or closed, or is
 // not a regular file of at most kMaxTextFileBytes. Never blocks (a FIFO is refused at once).
 std::optional<std::string> ReadTextFile(const std::string& path);

@@ -1,10 +1,7 @@
-// The step timer: an absolute sleep to just before the deadline, then a short busy wait.
+// The step timer: a sleep to just before the deadline, then a short busy wait.
 #include "platform/step_timer.h"
 
-#include <sys/prctl.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace qd {
 namespace {
@@ -17,49 +14,31 @@ constexpr int64_t kInitialMarginNs = 120'000;
 constexpr int64_t kMinMarginNs = 50'000;
 constexpr int64_t kMaxMarginNs = 200'000;
 
-timespec ToTimespec(int64_t ns) {
-  timespec t{};
-  t.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-  t.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-  return t;
-}
-
 }  // namespace
 
-int64_t MonotonicNs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-StepTimer::StepTimer() : marginNs_(kInitialMarginNs) {
-  // The kernel may add up to 50 us of slack to every sleep of this thread; a step timer
-  // wants its sleeps to end when asked.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  startNs_ = MonotonicNs();
+StepTimer::StepTimer(StepClock& clock) : clock_(&clock), marginNs_(kInitialMarginNs) {
+  clock_->PrepareThread();
+  startNs_ = clock_->NowNs();
 }
 
 void StepTimer::Start(int32_t ms) {
   periodNs_ = static_cast<int64_t>(std::max<int32_t>(ms, 0)) * 1'000'000;
-  startNs_ = MonotonicNs();
+  startNs_ = clock_->NowNs();
 }
 
 void StepTimer::Wait() {
   const int64_t deadline = startNs_ + periodNs_;
-  const int64_t wakeAt = deadline - marginNs_;
-  if (MonotonicNs() < wakeAt) {
-    SleepUntil(wakeAt);
-    LearnOversleep(MonotonicNs() - wakeAt);
+  // A sleep that rounds up to the system's tick wakes up to a tick late: it is asked to end
+  // that much earlier, so that it never overruns the deadline. A wait shorter than a tick is
+  // all busy.
+  const int64_t wakeAt = deadline - marginNs_ - clock_->SleepGranularityNs();
+  if (clock_->NowNs() < wakeAt) {
+    clock_->SleepUntilNs(wakeAt);
+    LearnOversleep(clock_->NowNs() - wakeAt);
   }
-  int64_t now = MonotonicNs();
-  while (now < deadline) now = MonotonicNs();
+  int64_t now = clock_->NowNs();
+  while (now < deadline) now = clock_->NowNs();
   startNs_ = now;
-}
-
-void StepTimer::SleepUntil(int64_t ns) {
-  const timespec t = ToTimespec(ns);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-  }
 }
 
 void StepTimer::LearnOversleep(int64_t ns) {

@@ -2,16 +2,33 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 namespace qd {
+
+// The clock and the sleep a step timer waits with.
+class StepClock {
+ public:
+  virtual ~StepClock() = default;
+  // Readies the calling thread for precise sleeps (the thread that makes the timer).
+  virtual void PrepareThread() {}
+  // Nanoseconds of a monotonic clock.
+  virtual int64_t NowNs() = 0;
+  // Sleeps until about ns; may end late, by up to SleepGranularityNs and scheduling delays.
+  virtual void SleepUntilNs(int64_t ns) = 0;
+  // How late a sleep may end by the system's timer tick alone (0 for a precise sleep).
+  virtual int64_t SleepGranularityNs() const = 0;
+};
+
+// The system's own clock and its most precise sleep.
+StepClock& SystemStepClock();
 
 // Paces a draw-then-wait loop: no faster than one step per period, a late step is not made
 // up later, and the wait ends within a few tens of microseconds of its deadline without
 // keeping a core busy for the whole wait.
 class StepTimer {
  public:
-  StepTimer();
+  StepTimer() : StepTimer(SystemStepClock()) {}
+  explicit StepTimer(StepClock& clock);
 
   // Starts a period of that many milliseconds now.
   void Start(int32_t ms);
@@ -21,9 +38,9 @@ class StepTimer {
   int64_t MarginNs() const { return marginNs_; }
 
  private:
-  void SleepUntil(int64_t ns);
   void LearnOversleep(int64_t ns);
 
+  StepClock* clock_;
   int64_t periodNs_ = 0;
   int64_t startNs_ = 0;
   int64_t marginNs_;

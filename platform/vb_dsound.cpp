@@ -1,63 +1,12 @@
 // The sound helper module.
 #include "platform/vb_dsound.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "platform/system.h"
 #include "shell/warnings.h"
 
 namespace qd {
-namespace {
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
-// The whole file into bytes; false with the reason when it cannot be read or is empty.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0;
-  if (!ok) {
-    error = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    error = std::strerror(EISDIR);
-    ok = false;
-  } else if (info.st_size <= 0) {
-    error = "Input past end of file";
-    ok = false;
-  }
-  if (ok) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-      if (got > 0) {
-        done += static_cast<size_t>(got);
-      } else if (got == 0) {
-        error = "Input past end of file";
-        ok = false;
-      } else if (errno != EINTR) {
-        error = std::strerror(errno);
-        ok = false;
-      }
-    }
-  }
-  close(fd);
-  return ok;
-}
-
-}  // namespace
 
 void InitSound(Context& c, int32_t window) {
   c.s.SoundDevice = c.ds.dsInitialize(window);

@@ -1,6 +1,4 @@
 // The main form's load event: start-up state, track tables, the best-times file.
-#include <sys/stat.h>
-
 #include "besttimes/best_times.h"
 #include "besttimes/ghost_store.h"
 #include "besttimes/score_store.h"
@@ -22,8 +20,7 @@ std::string WithSeparator(std::string dir) {
 // Whether new files can be made in dir (a folder with every write bit off counts as read-only
 // also for the superuser).
 bool TakesSaves(const std::string& dir) {
-  struct stat st;
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && WritePermitted(dir, st.st_mode);
+  return FolderTakesSaves(dir);
 }
 
 // Where the best times are saved (the directory of ScorePath) and where this start reads them.

@@ -1,6 +1,7 @@
 // The single-instance test: an exclusive lock on a file, held for the life of the process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace qd {
@@ -27,7 +28,8 @@ class InstanceLock {
   static std::string DefaultPath();
 
  private:
-  int fd_ = -1;
+  // The lock file's descriptor; on Windows the handle of the named mutex.
+  intptr_t fd_ = -1;
 };
 
 // Whether path is a folder (not a link) owned by the effective user that nobody else may

@@ -6,6 +6,7 @@
 #include "platform/player_language.h"
 #include "platform/sdl/sdl_warning_window.h"
 #include "platform/sdl/warning_signals.h"
+#include "platform/system.h"
 #include "platform/user_folders.h"
 
 namespace qd {
@@ -81,7 +82,7 @@ std::string SdlPlatform::ProgramDirectory() {
 }
 
 std::string SdlPlatform::UserDataDirectory() {
-  return UserDataFolder("quillamar-dervosk");
+  return UserDataFolder(UserFolderName());
 }
 
 bool SdlPlatform::InstalledCopy() {

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/warning_signals.h"
+#include "platform/system.h"
+
 namespace qd {
 
 bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver) {
@@ -24,12 +27,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // The game reads keys and never text, but the keyboard's input method would load the
   // locale's whole table of compose sequences for text entry (0.4 MB for UTF-8 locales). A
   // player's own choice of table stays.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  SetEnvironmentDefault("XCOMPOSEFILE", "/dev/null");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
+  RouteCloseRequestsToQuit();
   // Without a display SDL falls back to its offscreen driver; a game nobody can see or quit
   // must not start then.
   if (SDL_GetNumVideoDisplays() < 1 ||

@@ -2,12 +2,6 @@
 #include "platform/sdl/sdl_screenshot.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +10,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/system.h"
+
 namespace qd {
 namespace {
 
 constexpr const char* kSubfolder = "quillamar-dervosk/";
 constexpr int kMaxSameName = 100;
-constexpr int kSaverNice = 10;
 
 std::string WithSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -135,8 +130,7 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
 
   const auto now = now_ ? now_() : std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = LocalTime(seconds);
   const auto millis = static_cast<int32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   busy_.store(true);
@@ -146,35 +140,33 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
 
 void ScreenshotSaver::Save(std::tm local, int32_t millis) {
   // The ride's thread comes first when the processor is busy.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kSaverNice);
+  LowerThreadPriority();
   lastPath_.clear();
-  const char* home = std::getenv("HOME");
-  const std::string folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), home,
-                                              ReadUserDirs(std::getenv("XDG_CONFIG_HOME"), home));
   std::string error;
+  const std::string folder = UserPicturesFolder(error);
   std::string path;
   std::error_code ec;
   if (folder.empty()) {
-    error = "no pictures folder (HOME is not set)";
-  } else if (std::filesystem::create_directories(folder, ec), ec) {
+    // error says why
+  } else if (std::filesystem::create_directories(std::filesystem::u8path(folder), ec), ec) {
     error = folder + ": " + ec.message();
   } else {
     // The name is reserved by creating the file, so two screenshots never share one.
     for (int n = 1; n <= kMaxSameName && path.empty() && error.empty(); ++n) {
       const std::string candidate = folder + ScreenshotName(local, millis, n);
-      const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        close(fd);
+      bool exists = false;
+      std::string reason;
+      if (CreateNewFile(candidate, exists, reason)) {
         path = candidate;
-      } else if (errno != EEXIST) {
-        error = candidate + ": " + std::strerror(errno);
+      } else if (!exists) {
+        error = candidate + ": " + reason;
       }
     }
     if (path.empty() && error.empty()) error = folder + ": too many screenshots of that moment";
   }
   if (!path.empty() && IMG_SavePNG(copy_.get(), path.c_str()) != 0) {
     error = path + ": " + SDL_GetError();
-    std::remove(path.c_str());
+    std::filesystem::remove(std::filesystem::u8path(path), ec);
     path.clear();
   }
   if (path.empty()) {

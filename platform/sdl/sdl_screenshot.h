@@ -22,6 +22,9 @@ std::string ScreenshotFolder(const char* picturesDirEnv, const char* home,
                              const std::string& userDirsText);
 // The text of $XDG_CONFIG_HOME/user-dirs.dirs (else ~/.config/user-dirs.dirs), "" if none.
 std::string ReadUserDirs(const char* configHome, const char* home);
+// The folder this system keeps the player's screenshots in, ending in a separator; "" when
+// there is none, with the reason in error.
+std::string UserPicturesFolder(std::string& error);
 // A file name for a screenshot taken at that local time: the date and time to the
 // millisecond, and "-n" for the n-th file (n > 1) that would otherwise have the same name.
 std::string ScreenshotName(const std::tm& local, int32_t millis, int n);

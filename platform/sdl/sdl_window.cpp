@@ -1,11 +1,10 @@
 // The game's window: fullscreen on the desktop, the picture scaled sharply into it.
 #include "platform/sdl/sdl_window.h"
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstring>
 
+#include "platform/system.h"
 #include "shell/warnings.h"
 
 namespace qd {
@@ -16,14 +15,6 @@ int DisplayOf(SDL_Window* window) {
 }
 
 namespace {
-
-bool HasGraphicsDevice() {
-  struct stat info {};
-  for (const char* node : {"/dev/dri", "/dev/nvidia0"}) {
-    if (stat(node, &info) == 0) return true;
-  }
-  return false;
-}
 
 SDL_Rect DesktopBounds(SDL_Window* window, int32_t picW, int32_t picH) {
   SDL_Rect desktop{0, 0, picW, picH};

@@ -1,7 +1,7 @@
 // SIGTERM and SIGINT while a warning box is up: they end the program at once, box included.
 #pragma once
 
-#include <csignal>
+#include <memory>
 
 namespace qd {
 
@@ -9,6 +9,10 @@ namespace qd {
 // the game, instead of waiting for the player to close the box: the processes this one has
 // forked (the window system shows the box from one) are ended first, then this one ends by
 // the same signal. The handlers that were there before come back when it goes.
+// Makes the system's requests to end the program (Ctrl+C in a console, the console closed,
+// logging off) arrive as SDL_QUIT, as closing the window does. Called once SDL has started.
+void RouteCloseRequestsToQuit();
+
 class EndOnSignalDuringWarning {
  public:
   EndOnSignalDuringWarning();
@@ -17,8 +21,9 @@ class EndOnSignalDuringWarning {
   EndOnSignalDuringWarning& operator=(const EndOnSignalDuringWarning&) = delete;
 
  private:
-  struct sigaction oldTerm_ {};
-  struct sigaction oldInt_ {};
+  // The handlers that were there before (their shape is the system's own).
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
 };
 
 }  // namespace qd

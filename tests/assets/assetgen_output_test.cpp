@@ -38,7 +38,7 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
       "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
       "WarnNoSoundDeviceEn.gif", "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png",
-      "icons/128.png", "icons/256.png"};
+      "icons/128.png", "icons/256.png", "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/posix_shims.h"
+
 namespace qd {
 
 // Sets an environment variable for the life of the object, then puts the old value back.

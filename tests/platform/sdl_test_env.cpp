@@ -2,6 +2,8 @@
 // no desktop to reach, and a private folder for user data.
 #include <cstdlib>
 
+#include "tests/support/posix_shims.h"
+
 namespace {
 
 const bool kHeadless = [] {

@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "shell/shell.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/posix_shims.h"
 
 namespace qd::testing {
 

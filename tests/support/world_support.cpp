@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/posix_shims.h"
+
 namespace qd::testing {
 
 std::string MakeTempDir(const std::string& prefix) {

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/desktop_art.h"
 #include "tools/assetgen/pictures.h"
@@ -99,6 +102,41 @@ bool WriteIcon(const std::string& path, int size, const Indexed& ball) {
   return ok;
 }
 
+void PutLe(std::vector<char>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// One .ico of the PNG files: a header, one entry per size (0 stands for 256), then the PNGs.
+bool WriteIco(const std::string& dir) {
+  constexpr uint32_t kHeaderBytes = 6;
+  constexpr uint32_t kEntryBytes = 16;
+  const uint32_t count = sizeof kIconSizes / sizeof kIconSizes[0];
+  std::vector<char> header;
+  std::vector<char> images;
+  PutLe(header, 0, 2);  // reserved
+  PutLe(header, 1, 2);  // an icon
+  PutLe(header, count, 2);
+  for (int size : kIconSizes) {
+    std::ifstream in(dir + "/" + std::to_string(size) + ".png", std::ios::binary);
+    const std::vector<char> png{std::istreambuf_iterator<char>(in), {}};
+    if (png.empty()) return false;
+    const uint32_t side = size >= 256 ? 0 : static_cast<uint32_t>(size);
+    PutLe(header, side, 1);
+    PutLe(header, side, 1);
+    PutLe(header, 0, 1);   // no palette
+    PutLe(header, 0, 1);   // reserved
+    PutLe(header, 1, 2);   // planes
+    PutLe(header, 32, 2);  // bits per pixel
+    PutLe(header, static_cast<uint32_t>(png.size()), 4);
+    PutLe(header, kHeaderBytes + count * kEntryBytes + static_cast<uint32_t>(images.size()), 4);
+    images.insert(images.end(), png.begin(), png.end());
+  }
+  std::ofstream out(dir + "/quillamar-dervosk.ico", std::ios::binary);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+  out.write(images.data(), static_cast<std::streamsize>(images.size()));
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 bool WriteIcons(const std::string& dir) {
@@ -108,7 +146,7 @@ bool WriteIcons(const std::string& dir) {
   for (int size : kIconSizes) {
     ok = ok && WriteIcon(dir + "/" + std::to_string(size) + ".png", size, ball);
   }
-  return ok;
+  return ok && WriteIco(dir);
 }
 
 }  // namespace qd::art

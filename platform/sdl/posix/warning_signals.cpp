@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace qd {
 
 namespace {
@@ -52,17 +54,26 @@ void EndNow(int signal) {
 
 }  // namespace
 
-EndOnSignalDuringWarning::EndOnSignalDuringWarning() {
+void RouteCloseRequestsToQuit() {
+  // SDL's own SIGINT and SIGTERM handlers already turn them into SDL_QUIT.
+}
+
+struct EndOnSignalDuringWarning::Saved {
+  struct sigaction term {};
+  struct sigaction interrupt {};
+};
+
+EndOnSignalDuringWarning::EndOnSignalDuringWarning() : saved_(std::make_unique<Saved>()) {
   struct sigaction action {};
   action.sa_handler = EndNow;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, &oldTerm_);
-  sigaction(SIGINT, &action, &oldInt_);
+  sigaction(SIGTERM, &action, &saved_->term);
+  sigaction(SIGINT, &action, &saved_->interrupt);
 }
 
 EndOnSignalDuringWarning::~EndOnSignalDuringWarning() {
-  sigaction(SIGTERM, &oldTerm_, nullptr);
-  sigaction(SIGINT, &oldInt_, nullptr);
+  sigaction(SIGTERM, &saved_->term, nullptr);
+  sigaction(SIGINT, &saved_->interrupt, nullptr);
 }
 
 }  // namespace qd
