@@ -17,12 +17,6 @@ std::string WithSeparator(std::string dir) {
   return dir;
 }
 
-// Whether new files can be made in dir (a folder with every write bit off counts as read-only
-// also for the superuser).
-bool TakesSaves(const std::string& dir) {
-  return FolderTakesSaves(dir);
-}
-
 // Where the best times are saved (the directory of ScorePath) and where this start reads them.
 struct ScorePlace {
   std::string appDir;
@@ -38,7 +32,7 @@ struct ScorePlace {
 ScorePlace ChooseScorePlace(Host& host) {
   const std::string programDir = WithSeparator(host.ProgramDirectory());
   const std::string programScore = programDir + kScoreFile;
-  if (!host.InstalledCopy() && TakesSaves(programDir)) return {programDir, programScore};
+  if (!host.InstalledCopy() && FolderTakesSaves(programDir)) return {programDir, programScore};
   const std::string userData = host.UserDataDirectory();
   if (userData.empty()) return {programDir, programScore};
   const std::string userDir = WithSeparator(userData);
