@@ -17,6 +17,9 @@ class StepClock {
   virtual void SleepUntilNs(int64_t ns) = 0;
   // How late a sleep may end by the system's timer tick alone (0 for a precise sleep).
   virtual int64_t SleepGranularityNs() const = 0;
+  // Whether a sleep may wake well past its deadline (browser timers): the next period then
+  // starts at the deadline that passed, so late wake-ups do not lengthen a ride.
+  virtual bool WakesLate() const { return false; }
 };
 
 // The system's own clock and its most precise sleep.

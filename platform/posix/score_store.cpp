@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/saved_folder.h"
+
 namespace qd {
 
 namespace {
@@ -46,14 +48,6 @@ std::string DirectoryOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Makes the rename itself durable; a failure here leaves a correct file, so it is ignored.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // The prefix of the safe save's temporary files for a target: ".SCORE.txt." and six letters.
@@ -237,7 +231,7 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
     errno = error;
     return false;
   }
-  SyncDirectory(DirectoryOf(*target));
+  FolderSaved(DirectoryOf(*target));
   return true;
 }
 

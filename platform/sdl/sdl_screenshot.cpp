@@ -134,7 +134,12 @@ bool ScreenshotSaver::Take(PixelView picture, const uint32_t (&argb)[256]) {
   const auto millis = static_cast<int32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   busy_.store(true);
-  worker_ = std::thread([this, local, millis] { Save(local, millis); });
+  try {
+    worker_ = std::thread([this, local, millis] { Save(local, millis); });
+  } catch (const std::system_error&) {
+    // No thread to be had (a browser page has only its own): saved here, the step waits.
+    Save(local, millis);
+  }
   return true;
 }
 

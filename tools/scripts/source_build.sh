@@ -89,3 +89,32 @@ qd_source_build() {
   mkdir -p "$prefix/.built"
   echo "$key" >"$stamp"
 }
+
+# Static builds of SDL2_mixer and SDL2_image install no pkg-config file; the game's build finds
+# all three through pkg-config, so the missing ones are written into the prefix $1, for the
+# system named $2.
+qd_write_helper_pc_files() {
+  local prefix=$1 system=$2
+  local pc="$prefix/lib/pkgconfig" name lib part version
+  mkdir -p "$pc"
+  for name in SDL2_mixer SDL2_image; do
+    lib=$(basename "$(ls "$prefix/lib/lib$name"*.a | head -n 1)" .a)
+    part=$(echo "${name#SDL2_}" | tr a-z A-Z)
+    version=$(awk -v p="SDL_${part}_" '$1 == "#define" && index($2, p) == 1 {
+        if ($2 ~ /MAJOR_VERSION$/) a = $3; if ($2 ~ /MINOR_VERSION$/) b = $3
+        if ($2 ~ /PATCHLEVEL$/) c = $3 } END { print a "." b "." c }' \
+      "$prefix/include/SDL2/${name/SDL2_/SDL_}.h")
+    cat >"$pc/$name.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $name, built static for $system
+Version: $version
+Requires: sdl2
+Libs: -L\${libdir} -l${lib#lib}
+Cflags: -I\${includedir}/SDL2
+PC
+  done
+}

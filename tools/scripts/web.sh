@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # The browser build: installs Debian's emscripten, builds SDL2, SDL2_mixer and SDL2_image from
-# Debian's source packages into a cache with emscripten, builds the game as a static page and
-# tests it. Usage: tools/scripts/web.sh [sdl|all] (default all).
+# Debian's source packages into a cache with emscripten, builds the game as a static page (a
+# folder any static web host serves) and runs the game-logic tests under node.
+# Usage: tools/scripts/web.sh [sdl|build|test|all] (default all).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
 source tools/scripts/source_build.sh
 
-QD_PACKAGES=(cmake ninja-build pkg-config dpkg-dev ccache emscripten nodejs)
+# chromium is for the browser tests; the nodejs package brings npm where it comes from
+# NodeSource, so npm is asked for only when it is missing.
+QD_PACKAGES=(cmake ninja-build pkg-config dpkg-dev ccache emscripten nodejs chromium googletest
+  gzip)
+command -v npm >/dev/null || QD_PACKAGES+=(npm)
 QD_WEB_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 QD_WEB_PREFIX="$QD_CACHE_DIR/emscripten"
+QD_WEB_BUILD="${QD_WEB_BUILD:-build-web}"
 
 # Debian's emscripten runs its JavaScript tools with the system's node modules.
 export NODE_PATH=/usr/share/nodejs
@@ -34,11 +40,56 @@ web_sdl() {
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
+  qd_write_helper_pc_files "$QD_WEB_PREFIX" emscripten
 }
 
-stage="${1:-all}"
-case "$stage" in
-  sdl) qd_install_missing && web_sdl ;;
-  all) qd_install_missing && web_sdl ;;
-  *) echo "usage: $0 [sdl|all]" >&2; exit 2 ;;
-esac
+# Builds the page (into $QD_WEB_BUILD/page) and the test programs; ctest runs the tests with
+# node. -DCMAKE_FIND_ROOT_PATH keeps find_package(SDL2) off the sysroot's stand-in, which
+# would download SDL.
+web_build() {
+  web_sdl
+  local werror
+  werror=$(qd_werror_choice)
+  export PKG_CONFIG_LIBDIR="$QD_WEB_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=
+  if [ ! -f "$QD_WEB_BUILD/build.ninja" ]; then
+    cmake -S . -B "$QD_WEB_BUILD" -G Ninja $(qd_compiler_launcher) \
+      -DCMAKE_TOOLCHAIN_FILE="$QD_WEB_TOOLCHAIN" -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX" \
+      -DCMAKE_PREFIX_PATH="$QD_WEB_PREFIX" -DCMAKE_BUILD_TYPE=Release \
+      -DQD_BUILD_TOOLS=OFF -DQD_BUILD_BENCH=OFF -DQD_GTEST_SOURCE_DIR=/usr/src/googletest \
+      "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
+      ${werror:+"-DQD_WERROR=$werror"} || return 1
+  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$QD_WEB_BUILD/CMakeCache.txt"; then
+    cmake -S . -B "$QD_WEB_BUILD" "-DQD_WERROR=$werror" || return 1
+  fi
+  cmake --build "$QD_WEB_BUILD" -j "${QD_JOBS:-2}" || return 1
+  web_sizes
+}
+
+# The page's files and what they weigh gzipped, which is what a host sends.
+web_sizes() {
+  local f total=0 size
+  for f in "$QD_WEB_BUILD"/page/*; do
+    size=$(gzip -9 -c "$f" | wc -c)
+    total=$((total + size))
+    echo "$(basename "$f"): $(stat -c %s "$f") bytes, $size gzipped"
+  done
+  echo "page: $total bytes gzipped"
+  ((total < 2 * 1024 * 1024)) || { echo "the page is 2 MB or more gzipped" >&2; return 1; }
+}
+
+web_test() {
+  ctest --test-dir "$QD_WEB_BUILD" --output-on-failure -j "${QD_JOBS:-2}"
+}
+
+main() {
+  local stage=${1:-all}
+  qd_install_missing
+  case $stage in
+    sdl) web_sdl ;;
+    build) web_build ;;
+    test | all) web_build && web_test ;;
+    *) echo "unknown stage $stage" >&2; return 2 ;;
+  esac
+}
+
+main "$@"; exit $?  # one line: an edit of this file while it runs never runs a changed tail

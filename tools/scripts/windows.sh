@@ -38,34 +38,7 @@ windows_sdl() {
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-  windows_write_pc_files
-}
-
-# Static builds of the two helpers install no pkg-config file; the build finds all three
-# through pkg-config, so the missing ones are written here.
-windows_write_pc_files() {
-  local pc="$QD_WIN_PREFIX/lib/pkgconfig" name lib part version
-  mkdir -p "$pc"
-  for name in SDL2_mixer SDL2_image; do
-    lib=$(basename "$(ls "$QD_WIN_PREFIX/lib/lib$name"*.a | head -n 1)" .a)
-    part=$(echo "${name#SDL2_}" | tr a-z A-Z)
-    version=$(awk -v p="SDL_${part}_" '$1 == "#define" && index($2, p) == 1 {
-        if ($2 ~ /MAJOR_VERSION$/) a = $3; if ($2 ~ /MINOR_VERSION$/) b = $3
-        if ($2 ~ /PATCHLEVEL$/) c = $3 } END { print a "." b "." c }' \
-      "$QD_WIN_PREFIX/include/SDL2/${name/SDL2_/SDL_}.h")
-    cat >"$pc/$name.pc" <<PC
-prefix=$QD_WIN_PREFIX
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-
-Name: $name
-Description: $name, built static for Windows
-Version: $version
-Requires: sdl2
-Libs: -L\${libdir} -l${lib#lib}
-Cflags: -I\${includedir}/SDL2
-PC
-  done
+  qd_write_helper_pc_files "$QD_WIN_PREFIX" Windows
 }
 
 # Wine in a prefix of the script's own (never the player's ~/.wine), with a home whose ALSA

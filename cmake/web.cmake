@@ -1,0 +1,15 @@
+# The browser page: the game built as quillamar-dervosk.js and .wasm beside index.html and
+# its icon, in one folder (page/ in the build folder) that any static web host can serve.
+set(page_dir ${PROJECT_BINARY_DIR}/page)
+set(web_src ${PROJECT_SOURCE_DIR}/platform/web)
+
+if(TARGET quillamar-dervosk)
+  set_target_properties(quillamar-dervosk PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
+                                                     ${page_dir})
+  # The page's run dependencies (the first click, the lasting store) are the page's to add.
+  target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web
+                      -sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency)
+endif()
+
+configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/icons/64.png ${page_dir}/icon.png COPYONLY)

@@ -1,0 +1,10 @@
+# The browser build's compiler and linker settings for every program, the tests included.
+# The game unwinds to main by an exception (ProgramEnd), and its blocking loops (the ride, the
+# waits) give the browser its turn by ASYNCIFY, which keeps them as they are.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+                 -sEXIT_RUNTIME=1)
+# SDL's sound uses two library functions that this emscripten does not pull in by itself; a
+# file keeps the "$" of their names away from the build tools.
+add_link_options(
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web_library_funcs.json")

@@ -1,0 +1,35 @@
+// The step timer's clock in a browser page: performance.now() and a sleep that gives the
+// browser its turn (emscripten_sleep, which needs the program built with ASYNCIFY).
+#include <emscripten.h>
+
+#include "platform/step_timer.h"
+
+namespace qd {
+namespace {
+
+class WebStepClock final : public StepClock {
+ public:
+  int64_t NowNs() override { return MonotonicNs(); }
+  void SleepUntilNs(int64_t ns) override {
+    // Whole milliseconds, rounded down: the step timer's busy wait covers the rest, and the
+    // browser's timers wake late rather than early.
+    const int64_t ms = (ns - NowNs()) / 1'000'000;
+    if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+  }
+  int64_t SleepGranularityNs() const override { return 0; }
+  // Browser timers wake up to several milliseconds late, also on an idle machine.
+  bool WakesLate() const override { return true; }
+};
+
+}  // namespace
+
+int64_t MonotonicNs() {
+  return static_cast<int64_t>(emscripten_get_now() * 1e6);
+}
+
+StepClock& SystemStepClock() {
+  static WebStepClock clock;
+  return clock;
+}
+
+}  // namespace qd
