@@ -17,8 +17,11 @@ QD_WEB_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 QD_WEB_PREFIX="$QD_CACHE_DIR/emscripten"
 QD_WEB_BUILD="${QD_WEB_BUILD:-build-web}"
 
-# Debian's emscripten runs its JavaScript tools with the system's node modules.
+# Debian's emscripten runs its JavaScript tools with the system's node modules, and its
+# Python tools with the system's Python: a python3 found earlier on PATH (pyenv's shims, say)
+# costs about a second on every call of the compiler.
 export NODE_PATH=/usr/share/nodejs
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 # SDL2 with its emscripten video, audio, timer and file back ends, then SDL2_mixer with WAV
 # only and SDL2_image with its own BMP, GIF and PNG loaders, all static.
