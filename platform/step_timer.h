@@ -27,13 +27,17 @@ StepClock& SystemStepClock();
 
 // Paces a draw-then-wait loop: no faster than one step per period, a late step is not made
 // up later, and the wait ends within a few tens of microseconds of its deadline without
-// keeping a core busy for the whole wait.
+// keeping a core busy for the whole wait. On a clock that wakes late, the wait sleeps to the
+// deadline itself and the next period starts at that deadline (a Start right after the wait
+// continues from it too), so timer jitter is taken back by the next step; at most three
+// quarters of a period are taken back, so no step is ever shorter than a quarter of its period.
 class StepTimer {
  public:
   StepTimer() : StepTimer(SystemStepClock()) {}
   explicit StepTimer(StepClock& clock);
 
-  // Starts a period of that many milliseconds now.
+  // Starts a period of that many milliseconds now (after a wait on a clock that wakes late:
+  // where that wait's period ended).
   void Start(int32_t ms);
   // Returns once the current period has run out; the next period starts when it returns.
   void Wait();
@@ -42,11 +46,16 @@ class StepTimer {
 
  private:
   void LearnOversleep(int64_t ns);
+  void WaitWakingLate();
+  // The start of a period that was due at dueNs, for a timer woken at nowNs.
+  int64_t Resume(int64_t dueNs, int64_t nowNs) const;
 
   StepClock* clock_;
   int64_t periodNs_ = 0;
   int64_t startNs_ = 0;
   int64_t marginNs_;
+  // Set by a wait on a clock that wakes late: the next Start continues from its period's end.
+  bool resumeDue_ = false;
 };
 
 // Nanoseconds of the monotonic clock.
