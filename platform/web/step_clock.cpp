@@ -11,10 +11,10 @@ class WebStepClock final : public StepClock {
  public:
   int64_t NowNs() override { return MonotonicNs(); }
   void SleepUntilNs(int64_t ns) override {
-    // Whole milliseconds, rounded down: the step timer's busy wait covers the rest, and the
-    // browser's timers wake late rather than early.
-    const int64_t ms = (ns - NowNs()) / 1'000'000;
-    if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+    // Whole milliseconds, rounded up: a page must not spin through the rest, and the step
+    // timer takes a late wake-up back from the next period.
+    const int64_t left = ns - NowNs();
+    if (left > 0) emscripten_sleep(static_cast<unsigned>((left + 999'999) / 1'000'000));
   }
   int64_t SleepGranularityNs() const override { return 0; }
   // Browser timers wake up to several milliseconds late, also on an idle machine.
