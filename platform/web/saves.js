@@ -4,7 +4,7 @@
 // missing or refused, as in some private modes) plays on with the times of this visit only,
 // and says so once.
 mergeInto(LibraryManager.library, {
-  $QdLastingStore__deps: ['$FS', '$IDBFS', '$addRunDependency', '$removeRunDependency'],
+  $QdLastingStore__deps: ['$FS', '$IDBFS'],
   $QdLastingStore__postset: 'addOnPreRun(QdLastingStore.load);',
   $QdLastingStore: {
     folder: '/lasting',
