@@ -1,9 +1,11 @@
 // The game's window: fullscreen on the desktop, the picture scaled sharply into it.
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "platform/sdl/window_pixels.h"
 #include "platform/system.h"
 #include "shell/warnings.h"
 
@@ -67,13 +69,14 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   if (kind == RendererKind::Software) {
     // The processor's path: the palette and the enlargement written straight into the
     // window's own pixels; no renderer may own the window then.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-    if (surface && surface->format->BytesPerPixel == 4) {
+    WindowPixels pixels;
+    if (LockWindowPixels(window_.get(), pixels)) {
+      UnlockWindowPixels(window_.get());
       Show(true);
       return true;
     }
     // A surface of another depth (16-bit desktops): SDL's software renderer converts.
-    surface_ = nullptr;
+    pixelsId_ = nullptr;
   }
   const Uint32 wanted =
       kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -103,7 +106,7 @@ void SdlWindow::Close() {
   scaled_.reset();
   picture_.reset();
   renderer_.reset();
-  surface_ = nullptr;
+  pixelsId_ = nullptr;
   window_.reset();
 }
 
@@ -135,17 +138,15 @@ void SdlWindow::Show(bool whole) {
 
 void SdlWindow::ShowOnSurface(bool whole) {
   SDL_Window* window = window_.get();
-  // SDL makes the surface anew after every size change of the window; a new surface holds
-  // nothing of ours, so it gets the bars and the picture whole.
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->BytesPerPixel != 4) return;
-  const int32_t w = surface->w;
-  const int32_t h = surface->h;
-  if (surface != surface_ || w != outW_ || h != outH_) {
-    surface_ = surface;
-    outW_ = w;
-    outH_ = h;
-    fit_ = FitPicture(w, h, picW_, picH_);
+  WindowPixels out;
+  if (!LockWindowPixels(window, out)) return;
+  // New pixels (after a size change of the window) hold nothing of ours, so they get the
+  // bars and the picture whole.
+  if (out.identity != pixelsId_ || out.w != outW_ || out.h != outH_) {
+    pixelsId_ = out.identity;
+    outW_ = out.w;
+    outH_ = out.h;
+    fit_ = FitPicture(out.w, out.h, picW_, picH_);
     enlarger_.Prepare(picW_, picH_, fit_.w, fit_.h);
     whole = true;
     mappedFresh_ = false;
@@ -154,25 +155,29 @@ void SdlWindow::ShowOnSurface(bool whole) {
   if (!mappedFresh_) {
     for (int i = 0; i < 256; ++i) {
       const uint32_t c = keptArgb_[i];
-      mapped_[i] = SDL_MapRGB(surface->format, static_cast<uint8_t>(c >> 16),
-                              static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+      mapped_[i] = WindowPixelColor(window, static_cast<uint8_t>(c >> 16),
+                                    static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
     }
     mappedFresh_ = true;
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const PixelView picture{kept_.data(), picW_, picW_, picH_};
-  auto* origin = static_cast<uint8_t*>(surface->pixels) +
-                 static_cast<ptrdiff_t>(fit_.y) * surface->pitch +
-                 static_cast<ptrdiff_t>(fit_.x) * 4;
-  enlarger_.Run(picture, mapped_, origin, surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
-    SDL_UpdateWindowSurface(window);
+    const uint32_t black = WindowPixelColor(window, 0, 0, 0);
+    for (int32_t y = 0; y < out.h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(out.pixels + static_cast<ptrdiff_t>(y) * out.pitch);
+      std::fill(row, row + out.w, black);
+    }
+  }
+  const PixelView picture{kept_.data(), picW_, picW_, picH_};
+  uint8_t* origin =
+      out.pixels + static_cast<ptrdiff_t>(fit_.y) * out.pitch + static_cast<ptrdiff_t>(fit_.x) * 4;
+  enlarger_.Run(picture, mapped_, origin, out.pitch);
+  UnlockWindowPixels(window);
+  if (whole) {
+    ShowWindowPixels(window, nullptr);
   } else {
     // Only the picture changes between frames; the bars stay as they were drawn.
     const SDL_Rect rect{fit_.x, fit_.y, fit_.w, fit_.h};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    ShowWindowPixels(window, &rect);
   }
 }
 
@@ -225,7 +230,7 @@ void SdlWindow::OutputSize(int& w, int& h) const {
   if (renderer_) {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   } else if (window_) {
-    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    WindowPixelSize(window_.get(), w, h);
   }
 }
 

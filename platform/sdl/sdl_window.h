@@ -81,8 +81,8 @@ class SdlWindow {
   SdlTexturePtr scaled_;   // the picture at a whole-number scale, when that helps
   int32_t outW_ = -1;
   int32_t outH_ = -1;
-  // The processor's path: the window's own surface, owned by SDL.
-  SDL_Surface* surface_ = nullptr;
+  // The processor's path: which of the window's own pixels were last written.
+  const void* pixelsId_ = nullptr;
   Enlarger enlarger_;
   uint32_t mapped_[256] = {};  // the palette in the surface's pixel format
   bool mappedFresh_ = false;   // whether mapped_ holds keptArgb_ for this surface
