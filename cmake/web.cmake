@@ -6,9 +6,7 @@ set(web_src ${PROJECT_SOURCE_DIR}/platform/web)
 if(TARGET quillamar-dervosk)
   set_target_properties(quillamar-dervosk PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
                                                      ${page_dir})
-  # The page's run dependencies (the first click, the lasting store) are the page's to add.
-  target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web
-                      -sEXPORTED_RUNTIME_METHODS=addRunDependency,removeRunDependency)
+  target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web)
 endif()
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)

@@ -4,7 +4,11 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
                  -sEXIT_RUNTIME=1)
-# SDL's sound uses two library functions that this emscripten does not pull in by itself; a
-# file keeps the "$" of their names away from the build tools.
+# main is started by async_main.js, which sees its end, with the runtime's functions named
+# here (the page's run dependencies too). SDL's sound uses two library functions that this
+# emscripten does not pull in by itself; a file keeps the "$" of their names away from the
+# build tools.
 add_link_options(
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/async_main.js"
+  -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,addRunDependency,removeRunDependency
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web_library_funcs.json")

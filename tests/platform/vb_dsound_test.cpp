@@ -73,7 +73,9 @@ TEST_F(VbDSoundTest, FileSounds) {
   mkdir(folder.c_str(), 0700);
   const std::string unreadable = WriteFile("qd-unreadable-", wave);
   chmod(unreadable.c_str(), 0);
-  const bool rootReadsAnything = access(unreadable.c_str(), R_OK) == 0;
+  // Tried by opening it, as the game does: the superuser opens it anyway, and so does node
+  // run by the superuser under a build whose access() goes by the mode bits alone.
+  const bool rootReadsAnything = std::ifstream(unreadable, std::ios::binary).is_open();
 
   const struct {
     const char* name;
