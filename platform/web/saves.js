@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
       QdLastingStore.told = true;
       err('quillamar-dervosk: this browser keeps no data for the page (' + reason +
           '): the best times last only until the page is closed');
+      if (Module['qdOnSessionOnly']) Module['qdOnSessionOnly']();
     },
 
     load: function() {

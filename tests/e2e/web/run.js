@@ -1,0 +1,306 @@
+// End to end in Debian's Chromium: the page served on 127.0.0.1 reaches its title (compared
+// with the desktop's title picture), opens the sound device on the first click, shows the demo
+// to its end in the model's time, refuses a second tab, and shows the game's warning for a bad
+// stored SCORE.txt without touching it. Prints the page's figures (load to opening picture,
+// present times at 1920x1080).
+// Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const {serve} = require('./serve.js');
+
+const [pageDir, goldenTitle, shotDir] = process.argv.slice(2);
+const CHROMIUM = process.env.QD_CHROMIUM || '/usr/bin/chromium';
+const DEMO_SECONDS = 43.729;
+const DEMO_TOLERANCE = 0.01;
+// The page keeps the times here (the player's folder in the page's lasting store).
+const STORE = '/lasting';
+const SCORE_PATH = '/lasting/quillamar-dervosk/SCORE.txt';
+// Speed class 1 (the class the demo's model time is for) and the golden title's two rows.
+const TITLE_SCORE = '1\r\n4523,0,4,5,2,3\r\n6107,1,0,1,0,7\r\n18000,0,0,0,0,0\r\n' +
+    '18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n';
+// A speed class out of range: the invalid-data warning.
+const BAD_SCORE = '8\r\n4523,0,4,5,2,3\r\n6107,1,0,1,0,7\r\n18000,0,0,0,0,0\r\n' +
+    '18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// An 8-bit BMP (bottom-up rows, 256-colour table) as width, height and RGBA bytes.
+function readBmp(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10);
+  const width = b.readInt32LE(18);
+  const height = b.readInt32LE(22);
+  if (b.readUInt16LE(28) !== 8) fail(`${file} is not an 8-bit picture`);
+  const stride = (width + 3) & ~3;
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    const row = offset + (height - 1 - y) * stride;
+    for (let x = 0; x < width; x++) {
+      const entry = 54 + b[row + x] * 4;
+      const o = (y * width + x) * 4;
+      rgba[o] = b[entry + 2];
+      rgba[o + 1] = b[entry + 1];
+      rgba[o + 2] = b[entry];
+      rgba[o + 3] = 255;
+    }
+  }
+  return {width, height, rgba};
+}
+
+// Every present of the page, [started, ended] in the page's milliseconds, from before its
+// first script on.
+async function watchPresents(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.qdPresents = [];
+    // When the last click went down, in the page's milliseconds.
+    window.addEventListener('pointerdown', (e) => window.qdClicked = e.timeStamp, true);
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        value.qdPresented = (started, ended) => window.qdPresents.push([started, ended]);
+      },
+    });
+  });
+}
+
+// Runs fn(store) in IndexedDB's copy of the page's lasting store, on a page of the same
+// origin that runs no game (the page's icon).
+async function withStore(context, url, fn, arg) {
+  const page = await context.newPage();
+  await page.goto(url + 'icon.png');
+  const result = await page.evaluate(async (name, source, arg) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open(name, 21);
+      open.onupgradeneeded = () => {
+        const store = open.result.createObjectStore('FILE_DATA');
+        store.createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const result = await new Function('db', 'arg', 'return (' + source + ')(db, arg);')(db, arg);
+    db.close();
+    return result;
+  }, STORE, fn.toString(), arg);
+  await page.close();
+  return result;
+}
+
+// Puts text as SCORE.txt into the page's lasting store, as the page itself would keep it.
+function storeScore(context, url, text) {
+  return withStore(context, url, (db, text) => new Promise((resolve, reject) => {
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const files = tx.objectStore('FILE_DATA');
+    const now = new Date();
+    files.put({timestamp: now, mode: 0o40777}, '/lasting/quillamar-dervosk');
+    files.put({timestamp: now, mode: 0o100666, contents: new TextEncoder().encode(text)},
+        '/lasting/quillamar-dervosk/SCORE.txt');
+    tx.oncomplete = resolve;
+    tx.onerror = () => reject(tx.error);
+  }), text);
+}
+
+// SCORE.txt as the lasting store holds it, or null.
+function storedScore(context, url) {
+  return withStore(context, url, (db, name) => new Promise((resolve, reject) => {
+    const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(name);
+    get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    get.onerror = () => reject(get.error);
+  }), SCORE_PATH);
+}
+
+async function shot(page, name) {
+  if (!shotDir) return;
+  fs.mkdirSync(shotDir, {recursive: true});
+  await page.screenshot({path: path.join(shotDir, name + '.png')});
+}
+
+// Opens the page, clicks its cover and waits for the first picture; returns the page, the
+// time of the click and of the first present (page milliseconds, from the navigation's start).
+async function openGame(context, url, width, height) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') console.log(`page says: ${m.text()}`);
+  });
+  await page.setViewport({width, height});
+  await watchPresents(page);
+  await page.goto(url);
+  await page.waitForSelector('#cover', {visible: true});
+  await shot(page, `cover_${width}x${height}`);
+  if (await page.evaluate(() => window.qdPresents.length) !== 0) {
+    fail('the game drew before the first click');
+  }
+  await page.mouse.click(width / 2, height / 2);
+  return page;
+}
+
+// The times of the last click and of the first present, once there is one.
+async function firstPresent(page) {
+  await page.waitForFunction(() => window.qdPresents.length > 0, {timeout: 20000});
+  return page.evaluate(() => ({clicked: window.qdClicked, first: window.qdPresents[0][1]}));
+}
+
+// Waits until nothing has been presented for quietMs; returns the last present's end.
+async function settle(page, quietMs, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const quiet = await page.evaluate(() => {
+      const p = window.qdPresents;
+      return p.length ? performance.now() - p[p.length - 1][1] : 0;
+    });
+    if (quiet >= quietMs) {
+      return page.evaluate(() => window.qdPresents[window.qdPresents.length - 1][1]);
+    }
+    await sleep(100);
+  }
+  fail(`the picture did not come to rest within ${timeoutMs / 1000} s`);
+}
+
+// The share of the canvas' pixels that differ from the picture by more than a few levels.
+async function differingShare(page, picture) {
+  return page.evaluate((w, h, base64) => {
+    const want = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const canvas = document.getElementById('canvas');
+    if (canvas.width !== w || canvas.height !== h) return 1;
+    const have = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+    let differing = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      const d = Math.max(Math.abs(have[i] - want[i]), Math.abs(have[i + 1] - want[i + 1]),
+          Math.abs(have[i + 2] - want[i + 2]));
+      if (d > 8) differing++;
+    }
+    return differing / (w * h);
+  }, picture.width, picture.height, picture.rgba.toString('base64'));
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const checks = [];
+function check(name, fn) {
+  checks.push({name, fn});
+}
+
+// The title as on the desktop; the sound device opens on the first click.
+check('title and sound', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 800, 600);
+  const {clicked, first} = await firstPresent(page);
+  console.log(`click to opening picture: ${(first - clicked).toFixed(0)} ms; ` +
+              `page load to opening picture (click at once): ${first.toFixed(0)} ms`);
+  await settle(page, 2000, 30000);
+  await shot(page, 'title');
+  const audio = await page.evaluate(() => {
+    const sdl = window.Module && window.Module.SDL2;
+    return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+  });
+  if (audio !== 'running') fail(`the sound device is not running after the click (${audio})`);
+  // The title's one difference from the desktop's picture is the ghost line under the buttons.
+  const share = await differingShare(page, readBmp(goldenTitle));
+  console.log(`title differs from the desktop's in ${(share * 100).toFixed(2)} % of its pixels`);
+  if (share > 0.02) fail(`the title differs from the desktop's in ${(share * 100).toFixed(1)} %`);
+  await context.close();
+});
+
+// The demo, clicked on the title of a 1920x1080 page, ends in the model's time; the presents
+// meanwhile give the present figure. A second tab of the page is refused meanwhile.
+check('demo, present and second tab', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 1920, 1080);
+  await firstPresent(page);
+  await settle(page, 2000, 30000);
+  const before = await page.evaluate(() => window.qdPresents.length);
+  // DEMO at picture pixel (400, 500): the picture is 1440x1080 at x 240, a scale of 1.8.
+  await page.mouse.click(240 + 400 * 1.8, 500 * 1.8);
+  const clicked = await page.evaluate(() => window.qdClicked);
+
+  await sleep(5000);
+  const second = await context.newPage();
+  await second.goto(url);
+  await shot(second, 'second_tab_cover');
+  await second.mouse.click(400, 300);
+  await second.waitForSelector('#ended', {visible: true, timeout: 20000});
+  const line = await second.$eval('#ended', (e) => e.textContent);
+  if (!line.includes('already open in another tab')) fail(`the second tab says "${line}"`);
+  await shot(second, 'second_tab');
+  await second.close();
+
+  const ended = await settle(page, 3000, 120000);
+  await shot(page, 'demo_end');
+  const took = (ended - clicked) / 1000;
+  console.log(`demo took ${took.toFixed(3)} s (model: ${DEMO_SECONDS} s)`);
+  if (Math.abs(took - DEMO_SECONDS) > DEMO_SECONDS * DEMO_TOLERANCE) {
+    fail(`the demo took ${took.toFixed(3)} s, more than 1 % off ${DEMO_SECONDS} s`);
+  }
+  const times = await page.evaluate((from) => window.qdPresents.slice(from).map((p) => p[1] - p[0]),
+      before);
+  console.log(`present at 1920x1080 over ${times.length} frames: p50 ` +
+              `${median(times).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
+  await context.close();
+});
+
+// A bad stored SCORE.txt: the game's warning on the canvas, and the file left as it was.
+check('bad SCORE.txt', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, BAD_SCORE);
+  const page = await openGame(context, url, 800, 600);
+  await sleep(5000);
+  await shot(page, 'bad_score');
+  // The warning's dark box, not the title: far from the golden title.
+  const share = await differingShare(page, readBmp(goldenTitle));
+  if (share < 0.5) fail('a bad SCORE.txt shows the title instead of the warning');
+  await page.close();
+  const kept = await storedScore(context, url);
+  if (kept !== BAD_SCORE) fail(`the bad SCORE.txt was changed to ${JSON.stringify(kept)}`);
+  await context.close();
+});
+
+async function main() {
+  if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
+  const server = await serve(pageDir);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qd-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+  let failed = 0;
+  try {
+    for (const {name, fn} of checks) {
+      try {
+        await fn(browser, server.url);
+        console.log(`PASS: ${name}`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL: ${name}: ${e.message}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((e) => {
+  console.log(`FAIL: ${e.message}`);
+  process.exitCode = 1;
+});
