@@ -70,7 +70,7 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
     // The processor's path: the palette and the enlargement written straight into the
     // window's own pixels; no renderer may own the window then.
     WindowPixels pixels;
-    if (LockWindowPixels(window_.get(), pixels)) {
+    if (LockWindowPixels(window_.get(), picW, picH, pixels)) {
       UnlockWindowPixels(window_.get());
       Show(true);
       return true;
@@ -139,7 +139,7 @@ void SdlWindow::Show(bool whole) {
 void SdlWindow::ShowOnSurface(bool whole) {
   SDL_Window* window = window_.get();
   WindowPixels out;
-  if (!LockWindowPixels(window, out)) return;
+  if (!LockWindowPixels(window, picW_, picH_, out)) return;
   // New pixels (after a size change of the window) hold nothing of ours, so they get the
   // bars and the picture whole.
   if (out.identity != pixelsId_ || out.w != outW_ || out.h != outH_) {

@@ -16,8 +16,11 @@ struct WindowPixels {
   const void* identity = nullptr;
 };
 
-// Locks the window's pixels for writing; false when the window has none of 32 bits.
-bool LockWindowPixels(SDL_Window* window, WindowPixels& out);
+// Locks the window's pixels for writing a picture of picW x picH; false when the window has
+// none of 32 bits. The pixels are the window's whole output, or (in a browser page) the
+// picture at its largest whole-number scale, which the page then fits smoothly into the
+// window with black bars.
+bool LockWindowPixels(SDL_Window* window, int32_t picW, int32_t picH, WindowPixels& out);
 void UnlockWindowPixels(SDL_Window* window);
 // A colour in the format of the window's pixels.
 uint32_t WindowPixelColor(SDL_Window* window, uint8_t r, uint8_t g, uint8_t b);

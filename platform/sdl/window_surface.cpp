@@ -3,7 +3,7 @@
 
 namespace qd {
 
-bool LockWindowPixels(SDL_Window* window, WindowPixels& out) {
+bool LockWindowPixels(SDL_Window* window, int32_t /*picW*/, int32_t /*picH*/, WindowPixels& out) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
