@@ -147,7 +147,7 @@ while true; do
 done
 [[ $last != "$title" ]] || fail "the demo ended on the plain title screen"
 shot demo_end
-took=$(echo "$ended - $clicked" | bc)
+took=$(printf %.2f "$(echo "$ended - $clicked" | bc -l)")
 echo "demo took $took s (model: $demo_seconds s)"
 (($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds * $tolerance / 100" | bc))) ||
   fail "the demo took $took s, more than $tolerance % off $demo_seconds s"
@@ -172,6 +172,7 @@ done
 picture=$("$wine" winepath -u "$saved" 2>/dev/null | tr -d '\r')
 [[ -f $picture ]] || fail "no screenshot at $saved ($picture)"
 format=$(identify -format '%m %w %h' "$picture" 2>&1)
+[[ -n $shots ]] && mkdir -p "$shots" && cp "$picture" "$shots/f12.png"
 rm -f "$picture"
 [[ $format == "PNG 800 600" ]] || fail "the screenshot is not an 800x600 PNG: $format"
 echo "screenshot saved to $saved"
