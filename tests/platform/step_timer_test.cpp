@@ -1,5 +1,7 @@
-// The step timer's rules: never early, and a late step is not made up later. Only lower
-// bounds are checked here; how close to the deadline it wakes is measured in bench/.
+// The step timer's rules: never early, a late step is not made up later, the work before a
+// Start counts in its step, and on a clock that wakes late a ride still keeps its periods. On
+// the real clock only lower bounds are checked; how close to the deadline it wakes is
+// measured in bench/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
