@@ -14,25 +14,21 @@
 namespace qd {
 namespace {
 
-// A step runs from one wait's return to the next; a Start right after a wait continues from
-// that return. Reading the clock after a wait comes a little after its return, hence the
-// allowance of a few microseconds for each step; the whole ride has none.
-TEST(StepTimer, NoStepIsShorterThanItsPeriod) {
+// A ride of steps of several periods, each started right after the last wait, lasts at least
+// the sum of its periods. (Single steps are measured on the fake clocks below: here the
+// scheduler may run the test late after a wait, which the next step then takes back.)
+TEST(StepTimer, NoRideIsShorterThanItsPeriods) {
   StepTimer timer;
   const int64_t rideStart = MonotonicNs();
-  int64_t stepStart = rideStart;
   int64_t periods = 0;
   for (int32_t period : {1, 5, 12}) {
     for (int step = 0; step < 5; ++step) {
       timer.Start(period);
       timer.Wait();
-      const int64_t now = MonotonicNs();
-      EXPECT_GE(now - stepStart, int64_t{period} * 1'000'000 - 20'000) << "period " << period;
-      stepStart = now;
       periods += int64_t{period} * 1'000'000;
+      EXPECT_GE(MonotonicNs() - rideStart, periods) << "period " << period << " step " << step;
     }
   }
-  EXPECT_GE(stepStart - rideStart, periods);
 }
 
 TEST(StepTimer, WaitsWithoutANewStartNeverRunFasterThanThePeriod) {
