@@ -149,12 +149,12 @@ done
 shot demo_end
 took=$(printf %.2f "$(echo "$ended - $clicked" | bc -l)")
 echo "demo took $took s (model: $demo_seconds s)"
+# The game writes its account of the demo's time when it ends: it is shown before the verdict.
+quit_with_escape
+sed -n 's/^# */steps: /p' "$work/steps.txt"
 (($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds * $tolerance / 100" | bc))) ||
   fail "the demo took $took s, more than $tolerance % off $demo_seconds s"
-
-quit_with_escape
 cmp -s "$dir/SCORE.txt" "$work/SCORE.before" || fail "the demo changed SCORE.txt"
-sed -n 's/^# */steps: /p' "$work/steps.txt"
 
 # Third start: F12 saves the title as an 800x600 PNG where the game says (the player's
 # Pictures folder), and closing the window as a window manager's close button does ends the
