@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build: installs Debian's emscripten, builds SDL2, SDL2_mixer and SDL2_image from
 # Debian's source packages into a cache with emscripten, builds the game as a static page (a
-# folder any static web host serves) and runs the game-logic tests under node.
-# Usage: tools/scripts/web.sh [sdl|build|test|all] (default all).
+# folder any static web host serves), runs the game-logic tests under node and the page's
+# end-to-end tests in Debian's Chromium.
+# Usage: tools/scripts/web.sh [sdl|build|test|e2e|all] (default all).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
@@ -84,13 +85,30 @@ web_test() {
   ctest --test-dir "$QD_WEB_BUILD" --output-on-failure -j "${QD_JOBS:-2}"
 }
 
+# The page in a real browser: npm's puppeteer-core (never puppeteer, which downloads a
+# browser of its own) drives Debian's Chromium; the node modules go into the build folder.
+web_e2e() {
+  local modules="$QD_WEB_BUILD/e2e"
+  local source=tests/e2e/web
+  mkdir -p "$modules"
+  if ! cmp -s "$source/package-lock.json" "$modules/package-lock.json" ||
+    [ ! -d "$modules/node_modules" ]; then
+    cp "$source/package.json" "$source/package-lock.json" "$modules/"
+    (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) || return 1
+  fi
+  NODE_PATH="$PWD/$modules/node_modules" node "$source/run.js" "$QD_WEB_BUILD/page" \
+    tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots"
+}
+
 main() {
   local stage=${1:-all}
   qd_install_missing
   case $stage in
     sdl) web_sdl ;;
     build) web_build ;;
-    test | all) web_build && web_test ;;
+    test) web_build && web_test ;;
+    e2e) web_build && web_e2e ;;
+    all) web_build && web_test && web_e2e ;;
     *) echo "unknown stage $stage" >&2; return 2 ;;
   esac
 }
