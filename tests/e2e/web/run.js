@@ -1,8 +1,8 @@
 // End to end in Debian's Chromium: the page served on 127.0.0.1 reaches its title (compared
-// with the desktop's title picture), opens the sound device on the first click, shows the demo
-// to its end in the model's time, refuses a second tab, and shows the game's warning for a bad
-// stored SCORE.txt without touching it. Prints the page's figures (load to opening picture,
-// present times at 1920x1080).
+// with the desktop's title picture), opens the sound device on the first click, hides the
+// pointer in keyboard mode, shows the demo to its end in the model's time, refuses a second
+// tab, and shows the game's warning for a bad stored SCORE.txt without touching it. Prints the
+// page's figures (load to opening picture, present times at 1920x1080).
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -194,7 +194,8 @@ function check(name, fn) {
   checks.push({name, fn});
 }
 
-// The title as on the desktop; the sound device opens on the first click.
+// The title as on the desktop; the sound device opens on the first click; Alt+K hides the
+// pointer.
 check('title and sound', async (browser, url) => {
   const context = await browser.createBrowserContext();
   await storeScore(context, url, TITLE_SCORE);
@@ -213,6 +214,15 @@ check('title and sound', async (browser, url) => {
   const share = await differingShare(page, readBmp(goldenTitle));
   console.log(`title differs from the desktop's in ${(share * 100).toFixed(2)} % of its pixels`);
   if (share > 0.02) fail(`the title differs from the desktop's in ${(share * 100).toFixed(1)} %`);
+  // Keyboard mode hides the pointer over the canvas.
+  const cursor = () => page.$eval('#canvas', (e) => getComputedStyle(e).cursor);
+  if (await cursor() === 'none') fail('the pointer is hidden in mouse mode');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyK');
+  await page.keyboard.up('Alt');
+  await settle(page, 1000, 10000);
+  await shot(page, 'title_keyboard');
+  if (await cursor() !== 'none') fail('the pointer stays in keyboard mode');
   await context.close();
 });
 
