@@ -1,8 +1,9 @@
 // End to end in Debian's Chromium: the page served on 127.0.0.1 reaches its title (compared
 // with the desktop's title picture), opens the sound device on the first click, hides the
 // pointer in keyboard mode, shows the demo to its end in the model's time, refuses a second
-// tab, and shows the game's warning for a bad stored SCORE.txt without touching it. Prints the
-// page's figures (load to opening picture, present times at 1920x1080).
+// tab, shows the game's warning for a bad stored SCORE.txt without touching it, and says once
+// that times last for the visit where the browser keeps nothing. Prints the page's figures
+// (load to opening picture, present times at 1920x1080).
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -125,10 +126,10 @@ async function shot(page, name) {
   await page.screenshot({path: path.join(shotDir, name + '.png')});
 }
 
-// Opens the page, clicks its cover and waits for the first picture; returns the page, the
-// time of the click and of the first present (page milliseconds, from the navigation's start).
-async function openGame(context, url, width, height) {
+// Opens the page (after prepare(page), when given) and clicks its cover; returns the page.
+async function openGame(context, url, width, height, prepare) {
   const page = await context.newPage();
+  if (prepare) await prepare(page);
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') console.log(`page says: ${m.text()}`);
@@ -277,6 +278,25 @@ check('bad SCORE.txt', async (browser, url) => {
   await page.close();
   const kept = await storedScore(context, url);
   if (kept !== BAD_SCORE) fail(`the bad SCORE.txt was changed to ${JSON.stringify(kept)}`);
+  await context.close();
+});
+
+// A browser that keeps nothing for the page: the game plays on and the page says so once.
+check('no IndexedDB', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, url, 800, 600, (p) => p.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {get: () => undefined});
+  }));
+  await firstPresent(game);
+  await settle(game, 2000, 30000);
+  await shot(game, 'no_indexeddb');
+  const notice = await game.$eval('#notice', (e) => ({
+    shown: getComputedStyle(e).display !== 'none',
+    text: e.textContent,
+  }));
+  if (!notice.shown || !notice.text.includes('best times last only until')) {
+    fail(`no note that the times last for this visit only (${JSON.stringify(notice)})`);
+  }
   await context.close();
 });
 
