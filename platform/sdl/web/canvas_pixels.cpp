@@ -15,8 +15,8 @@ extern "C" {
 void qd_canvas_size(int* w, int* h);  // canvas.js
 // Shows the rectangle x, y, w, h of the width x height pixels, fitted into the canvas at
 // fitX, fitY, fitW, fitH; started: when the frame's pixels were taken, for the page's timing.
-void qd_canvas_show(const void* pixels, int width, int height, int x, int y, int w, int h,
-                    int fitX, int fitY, int fitW, int fitH, double started);
+void qd_canvas_show(const void* pixels, int width, int height, int x, int y, int w, int h, int fitX,
+                    int fitY, int fitW, int fitH, double started);
 }
 
 namespace qd {
@@ -78,8 +78,8 @@ void ShowWindowPixels(SDL_Window* /*window*/, const SDL_Rect* rect) {
   if (c.pixels.empty()) return;
   const SDL_Rect all{0, 0, c.w, c.h};
   const SDL_Rect& r = rect ? *rect : all;
-  qd_canvas_show(c.pixels.data(), c.w, c.h, r.x, r.y, r.w, r.h, c.fit.x, c.fit.y, c.fit.w,
-                 c.fit.h, c.lockedAt);
+  qd_canvas_show(c.pixels.data(), c.w, c.h, r.x, r.y, r.w, r.h, c.fit.x, c.fit.y, c.fit.w, c.fit.h,
+                 c.lockedAt);
 }
 
 void WindowPixelSize(SDL_Window* /*window*/, int& w, int& h) {
