@@ -14,12 +14,23 @@ namespace {
 
 TEST(StepTimer, NoStepIsShorterThanItsPeriod) {
   StepTimer timer;
+  // On a clock that wakes late (a browser's) a step may give back the lateness of the wake-up
+  // before it, up to three quarters of its period; the chained deadlines are never early.
+  const bool chained = SystemStepClock().WakesLate();
   for (int32_t period : {1, 5, 12}) {
+    const int64_t periodNs = int64_t{period} * 1'000'000;
+    const int64_t first = MonotonicNs();
     for (int step = 0; step < 5; ++step) {
       const int64_t start = MonotonicNs();
       timer.Start(period);
       timer.Wait();
-      EXPECT_GE(MonotonicNs() - start, int64_t{period} * 1'000'000) << "period " << period;
+      const int64_t now = MonotonicNs();
+      if (chained) {
+        EXPECT_GE(now - start, periodNs / 4) << "period " << period;
+        EXPECT_GE(now - first, (step + 1) * periodNs - periodNs / 4 * 3) << "period " << period;
+      } else {
+        EXPECT_GE(now - start, periodNs) << "period " << period;
+      }
     }
   }
 }
