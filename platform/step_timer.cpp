@@ -28,8 +28,14 @@ StepTimer::StepTimer(StepClock& clock) : clock_(&clock), marginNs_(kInitialMargi
 void StepTimer::Start(int32_t ms) {
   periodNs_ = static_cast<int64_t>(std::max<int32_t>(ms, 0)) * 1'000'000;
   const int64_t now = clock_->NowNs();
-  startNs_ = resumeDue_ ? Resume(startNs_, now) : now;
-  resumeDue_ = false;
+  // A Start soon after a wait (the game pumped its events and moved the ball in between)
+  // continues from where that wait's period ended: that work belongs to the new step as its
+  // drawing does, so a ride lasts the sum of its periods however slow the event pump is.
+  // After a pause of a whole period or more (the game idled between scenes) the period
+  // starts now.
+  const bool continues = afterWait_ && now - waitReturnNs_ < periodNs_;
+  startNs_ = continues ? Resume(startNs_, now) : now;
+  afterWait_ = false;
 }
 
 void StepTimer::Wait() {
@@ -49,16 +55,22 @@ void StepTimer::Wait() {
   int64_t now = clock_->NowNs();
   while (now < deadline) now = clock_->NowNs();
   startNs_ = now;
+  Returned(now);
+}
+
+void StepTimer::Returned(int64_t nowNs) {
+  waitReturnNs_ = nowNs;
+  afterWait_ = true;
 }
 
 void StepTimer::WaitWakingLate() {
   const int64_t deadline = startNs_ + periodNs_;
   int64_t now = clock_->NowNs();
-  resumeDue_ = true;
   if (now >= deadline) {
     // The step's own work overran its period: the next period starts now, the lost time is
     // not made up by shorter steps.
     startNs_ = now;
+    Returned(now);
     return;
   }
   while (now < deadline) {
@@ -66,12 +78,13 @@ void StepTimer::WaitWakingLate() {
     now = clock_->NowNs();
   }
   startNs_ = Resume(deadline, now);
+  Returned(now);
 }
 
 int64_t StepTimer::Resume(int64_t dueNs, int64_t nowNs) const {
-  // A wake-up late by timer jitter is taken back from the next period; one later than three
-  // quarters of a period (a throttled or stalled page) leaves the next step a quarter, so
-  // the ride never races through a burst of empty steps to catch up.
+  // A wake-up late by timer jitter is taken back from the next period, as is the game's work
+  // before a Start; more than three quarters of a period (a throttled or stalled page) leaves
+  // the next step a quarter, so the ride never races through a burst of empty steps.
   return std::max(dueNs, nowNs - periodNs_ / 4 * 3);
 }
 

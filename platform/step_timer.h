@@ -27,17 +27,18 @@ StepClock& SystemStepClock();
 
 // Paces a draw-then-wait loop: no faster than one step per period, a late step is not made
 // up later, and the wait ends within a few tens of microseconds of its deadline without
-// keeping a core busy for the whole wait. On a clock that wakes late, the wait sleeps to the
-// deadline itself and the next period starts at that deadline (a Start right after the wait
-// continues from it too), so timer jitter is taken back by the next step; at most three
-// quarters of a period are taken back, so no step is ever shorter than a quarter of its period.
+// keeping a core busy for the whole wait. The next period starts when the wait returns, and a
+// Start soon after continues from there. On a clock that wakes late, the wait sleeps to the
+// deadline itself and the next period starts at that deadline, so timer jitter is taken back
+// by the next step; at most three quarters of a period are taken back, so no step is ever
+// shorter than a quarter of its period.
 class StepTimer {
  public:
   StepTimer() : StepTimer(SystemStepClock()) {}
   explicit StepTimer(StepClock& clock);
 
-  // Starts a period of that many milliseconds now (after a wait on a clock that wakes late:
-  // where that wait's period ended).
+  // Starts a period of that many milliseconds: now, or where the last wait's period ended
+  // when that wait returned less than the new period ago.
   void Start(int32_t ms);
   // Returns once the current period has run out; the next period starts when it returns.
   void Wait();
@@ -47,6 +48,7 @@ class StepTimer {
  private:
   void LearnOversleep(int64_t ns);
   void WaitWakingLate();
+  void Returned(int64_t nowNs);
   // The start of a period that was due at dueNs, for a timer woken at nowNs.
   int64_t Resume(int64_t dueNs, int64_t nowNs) const;
 
@@ -54,8 +56,9 @@ class StepTimer {
   int64_t periodNs_ = 0;
   int64_t startNs_ = 0;
   int64_t marginNs_;
-  // Set by a wait on a clock that wakes late: the next Start continues from its period's end.
-  bool resumeDue_ = false;
+  // When the last wait returned, if no Start came since: a Start soon after continues.
+  int64_t waitReturnNs_ = 0;
+  bool afterWait_ = false;
 };
 
 // Nanoseconds of the monotonic clock.

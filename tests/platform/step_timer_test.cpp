@@ -1,5 +1,7 @@
-// The step timer's rules: never early, and a late step is not made up later. Only lower
-// bounds are checked here; how close to the deadline it wakes is measured in bench/.
+// The step timer's rules: never early, a late step is not made up later, the work before a
+// Start counts in its step, and on a clock that wakes late a ride still keeps its periods. On
+// the real clock only lower bounds are checked; how close to the deadline it wakes is
+// measured in bench/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,25 +14,19 @@
 namespace qd {
 namespace {
 
-TEST(StepTimer, NoStepIsShorterThanItsPeriod) {
+// A ride of steps of several periods, each started right after the last wait, lasts at least
+// the sum of its periods. (Single steps are measured on the fake clocks below: here the
+// scheduler may run the test late after a wait, which the next step then takes back.)
+TEST(StepTimer, NoRideIsShorterThanItsPeriods) {
   StepTimer timer;
-  // On a clock that wakes late (a browser's) a step may give back the lateness of the wake-up
-  // before it, up to three quarters of its period; the chained deadlines are never early.
-  const bool chained = SystemStepClock().WakesLate();
+  const int64_t rideStart = MonotonicNs();
+  int64_t periods = 0;
   for (int32_t period : {1, 5, 12}) {
-    const int64_t periodNs = int64_t{period} * 1'000'000;
-    const int64_t first = MonotonicNs();
     for (int step = 0; step < 5; ++step) {
-      const int64_t start = MonotonicNs();
       timer.Start(period);
       timer.Wait();
-      const int64_t now = MonotonicNs();
-      if (chained) {
-        EXPECT_GE(now - start, periodNs / 4) << "period " << period;
-        EXPECT_GE(now - first, (step + 1) * periodNs - periodNs / 4 * 3) << "period " << period;
-      } else {
-        EXPECT_GE(now - start, periodNs) << "period " << period;
-      }
+      periods += int64_t{period} * 1'000'000;
+      EXPECT_GE(MonotonicNs() - rideStart, periods) << "period " << period << " step " << step;
     }
   }
 }
@@ -78,6 +74,7 @@ class CoarseClock final : public StepClock {
     now_ = tickNs_ == 0 ? ns : (ns + tickNs_ - 1) / tickNs_ * tickNs_;
   }
   int64_t SleepGranularityNs() const override { return granularityNs_; }
+  void Work(int64_t ns) { now_ += ns; }
   int64_t Peek() const { return now_; }
   int sleeps() const { return sleeps_; }
 
@@ -105,11 +102,12 @@ TEST_P(StepTimerOnACoarseClock, StepsNeitherEndEarlyNorDrift) {
   constexpr int kSteps = 4'000;  // a ride of 40 s at 10 ms
   const int64_t periodNs = int64_t{param.periodMs} * 1'000'000;
   const int64_t rideStart = clock.Peek();
+  int64_t start = rideStart;
   for (int step = 0; step < kSteps; ++step) {
     timer.Start(param.periodMs);
-    const int64_t start = clock.Peek();
     timer.Wait();
     const int64_t length = clock.Peek() - start;
+    start = clock.Peek();
     ASSERT_GE(length, periodNs) << "step " << step;
     ASSERT_LT(length, periodNs + 50'000) << "step " << step;
   }
@@ -120,6 +118,44 @@ INSTANTIATE_TEST_SUITE_P(Ticks, StepTimerOnACoarseClock,
                          ::testing::Values(CoarseCase{10, 15'625'000}, CoarseCase{16, 15'625'000},
                                            CoarseCase{50, 15'625'000}, CoarseCase{10, 1'000'000},
                                            CoarseCase{10, 0}));
+
+// The game's work between a wait and the next Start (its event pump, the ball's move) is part
+// of the next step: a ride lasts its periods' sum however long that work takes.
+TEST_P(StepTimerOnACoarseClock, WorkBeforeAStartCountsInItsStep) {
+  const CoarseCase param = GetParam();
+  const int64_t periodNs = int64_t{param.periodMs} * 1'000'000;
+  for (int64_t workNs :
+       {int64_t{100'000}, int64_t{1'000'000}, int64_t{3'000'000}, periodNs * 6 / 10}) {
+    SCOPED_TRACE(workNs);
+    CoarseClock clock(param.tickNs, param.tickNs);
+    StepTimer timer(clock);
+    constexpr int kSteps = 500;
+    const int64_t rideStart = clock.Peek();
+    for (int step = 0; step < kSteps; ++step) {
+      clock.Work(workNs);
+      timer.Start(param.periodMs);
+      clock.Work(workNs / 2);  // the drawing
+      timer.Wait();
+    }
+    const int64_t ride = clock.Peek() - rideStart;
+    EXPECT_GE(ride, kSteps * periodNs + workNs);
+    EXPECT_LT(ride, kSteps * (periodNs + 50'000) + workNs);
+  }
+}
+
+// Work of a whole period or more before a Start is a pause between scenes, not part of a
+// step: the period starts afresh.
+TEST(StepTimerOnACoarseClock, APauseBeforeAStartStartsAfresh) {
+  CoarseClock clock(0, 0);
+  StepTimer timer(clock);
+  timer.Start(10);
+  timer.Wait();
+  clock.Work(10'000'000);
+  const int64_t paused = clock.Peek();
+  timer.Start(10);
+  timer.Wait();
+  EXPECT_GE(clock.Peek() - paused, 10'000'000);
+}
 
 // Steps longer than a tick still sleep for most of their length instead of keeping a core busy.
 TEST(StepTimerOnACoarseClock, LongStepsSleep) {
@@ -214,7 +250,7 @@ std::vector<int64_t> DrawLateness(const LateCase& c, int count) {
 
 class StepTimerWakingLate : public ::testing::TestWithParam<LateCase> {};
 
-// A ride of 10 ms steps, each with 0.5 to 2 ms of its own work, lasts its periods' sum within
+// A ride of 10 ms steps, each with 0.6 to 3 ms of its own work, lasts its periods' sum within
 // half a percent however late the wake-ups come, whether each step starts its period (as a
 // ride does) or only waits (as the failure scene's zoom does). No step is shorter than a
 // quarter of its period, and no wait keeps the page busy for more than a tenth of a ms.
@@ -227,11 +263,13 @@ TEST_P(StepTimerWakingLate, ARideKeepsItsPeriods) {
     StepTimer timer(clock);
     std::mt19937 random(GetParam().seed + 1);
     std::uniform_int_distribution<int64_t> work(500'000, 2'000'000);
+    std::uniform_int_distribution<int64_t> pump(100'000, 1'000'000);
     const int64_t rideStart = clock.Peek();
     int64_t stepStart = rideStart;
     int64_t shortest = kPeriodNs;
     if (!startEachStep) timer.Start(10);
     for (int step = 0; step < kSteps; ++step) {
+      clock.Work(pump(random));
       if (startEachStep) timer.Start(10);
       clock.Work(work(random));
       timer.Wait();
