@@ -8,7 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-// A byte-shuffle path for scaled copies on processors with AVX2, chosen at each copy.
+// Stretched copies go 32 pixels at a time, with byte shuffles for scaled rows, on processors
+// with AVX2; the choice is made at each copy.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QD_PIXELS_AVX2 1
 #include <immintrin.h>
