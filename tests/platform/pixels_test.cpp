@@ -61,19 +61,25 @@ const char* VectorsName(Vectors v) {
 }
 
 // Stretches src (srcW x srcH, key as given) over a destination that starts as `before`, once
-// for each choice of vectors, and expects exactly `expected` and nothing written outside.
+// for each choice of vectors and each of two sources: one with guard bytes around it and a
+// wider pitch, and one that ends where its memory ends (the sanitizer pass reports a read past
+// it). Expects exactly `expected` and nothing written outside the destination.
 void ExpectStretchOnEveryPath(const CopyCase& c, const std::vector<uint8_t>& src,
                               const std::vector<uint8_t>& before,
                               const std::vector<uint8_t>& expected, int key) {
   for (const Vectors vectors : kEveryVectors) {
-    Guarded dst(before, c.dstW, c.dstH);
-    Guarded source(src, c.srcW, c.srcH);
-    StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, key,
-                  vectors);
-    EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
-        << VectorsName(vectors);
-    EXPECT_TRUE(dst.GuardIntact())
-        << "wrote outside the destination (" << VectorsName(vectors) << ")";
+    for (const bool guarded : {true, false}) {
+      Guarded dst(before, c.dstW, c.dstH);
+      Guarded padded(src, c.srcW, c.srcH);
+      std::vector<uint8_t> exact = src;
+      const PixelView source = guarded ? padded.View() : ViewOf(exact, c.srcW, c.srcH);
+      StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source, c.sx, c.sy, c.sw, c.sh, key, vectors);
+      const char* from = guarded ? "guarded source" : "exact source";
+      EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
+          << VectorsName(vectors) << ", " << from;
+      EXPECT_TRUE(dst.GuardIntact())
+          << "wrote outside the destination (" << VectorsName(vectors) << ", " << from << ")";
+    }
   }
 }
 
@@ -232,32 +238,6 @@ TEST(SparseStretch, ASourceRedrawnBetweenCopiesShowsItsNewPixels) {
         ASSERT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
             << c.name << " " << ShapeName(shape) << " " << VectorsName(vectors);
       }
-    }
-  }
-}
-
-TEST(SparseStretch, ReadsNothingPastTheSourcesLastPixel) {
-  // The source ends where its memory ends (no pitch, no guard), and every stretch shows its
-  // last row and column: the sanitizer pass reports any read past them.
-  const CopyCase cases[] = {
-      {"Shrink101", 800, 600, 200, 200, 10, 10, 101, 101, 0, 0, 200, 200, true},
-      {"Shrink160", 800, 600, 200, 200, 10, 10, 160, 160, 0, 0, 200, 200, true},
-      {"Shrink199", 800, 600, 200, 200, 10, 10, 199, 199, 0, 0, 200, 200, true},
-      {"Unscaled", 800, 600, 200, 200, 10, 10, 200, 200, 0, 0, 200, 200, true},
-      {"Grow533", 800, 600, 200, 200, 10, 10, 533, 533, 0, 0, 200, 200, true},
-      {"CornerGrown", 800, 600, 200, 200, 10, 10, 77, 45, 170, 180, 30, 20, true},
-  };
-  for (const CopyCase& c : cases) {
-    for (const Vectors vectors : kEveryVectors) {
-      std::vector<uint8_t> src = ShapePicture(Shape::Lattice, c.srcW, c.srcH);
-      src.back() = 250;  // the last pixel shows
-      std::vector<uint8_t> dst = NoisePicture(c.dstW, c.dstH, 4);
-      std::vector<uint8_t> expected = dst;
-      ReferenceStretch(expected, c.dstW, c.dstH, src, c.srcW, c.srcH, c, 3);
-      StretchPixels(ViewOf(dst, c.dstW, c.dstH), c.x, c.y, c.w, c.h, ViewOf(src, c.srcW, c.srcH),
-                    c.sx, c.sy, c.sw, c.sh, 3, vectors);
-      ASSERT_EQ(FirstDifference(expected, dst.data(), c.dstW, c.dstH, c.dstW), "")
-          << c.name << " " << VectorsName(vectors);
     }
   }
 }
