@@ -17,6 +17,9 @@ class StepClock {
   virtual void SleepUntilNs(int64_t ns) = 0;
   // How late a sleep may end by the system's timer tick alone (0 for a precise sleep).
   virtual int64_t SleepGranularityNs() const = 0;
+  // Whether a sleep may wake well past its deadline (browser timers): the next period then
+  // starts at the deadline that passed, so late wake-ups do not lengthen a ride.
+  virtual bool WakesLate() const { return false; }
 };
 
 // The system's own clock and its most precise sleep.
@@ -24,13 +27,18 @@ StepClock& SystemStepClock();
 
 // Paces a draw-then-wait loop: no faster than one step per period, a late step is not made
 // up later, and the wait ends within a few tens of microseconds of its deadline without
-// keeping a core busy for the whole wait.
+// keeping a core busy for the whole wait. The next period starts when the wait returns, and a
+// Start soon after continues from there. On a clock that wakes late, the wait sleeps to the
+// deadline itself and the next period starts at that deadline, so timer jitter is taken back
+// by the next step; at most three quarters of a period are taken back, so no step is ever
+// shorter than a quarter of its period.
 class StepTimer {
  public:
   StepTimer() : StepTimer(SystemStepClock()) {}
   explicit StepTimer(StepClock& clock);
 
-  // Starts a period of that many milliseconds now.
+  // Starts a period of that many milliseconds: now, or where the last wait's period ended
+  // when that wait returned less than the new period ago.
   void Start(int32_t ms);
   // Returns once the current period has run out; the next period starts when it returns.
   void Wait();
@@ -39,11 +47,18 @@ class StepTimer {
 
  private:
   void LearnOversleep(int64_t ns);
+  void WaitWakingLate();
+  void Returned(int64_t nowNs);
+  // The start of a period that was due at dueNs, for a timer woken at nowNs.
+  int64_t Resume(int64_t dueNs, int64_t nowNs) const;
 
   StepClock* clock_;
   int64_t periodNs_ = 0;
   int64_t startNs_ = 0;
   int64_t marginNs_;
+  // When the last wait returned, if no Start came since: a Start soon after continues.
+  int64_t waitReturnNs_ = 0;
+  bool afterWait_ = false;
 };
 
 // Nanoseconds of the monotonic clock.

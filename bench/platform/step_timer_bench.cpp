@@ -27,13 +27,17 @@ void BM_StepTimer(benchmark::State& state) {
   double shortestMs = 1e9;
   int64_t cpuNs = 0;
   for (auto _ : state) {
+    // A step runs from one wait's return to the next (a Start right after a wait continues
+    // from its return).
+    int64_t start = MonotonicNs();
     for (int step = 0; step < kSteps; ++step) {
-      const int64_t start = MonotonicNs();
       timer.Start(period);
       const int64_t cpu0 = ThreadCpuNs();
       timer.Wait();
       cpuNs += ThreadCpuNs() - cpu0;
-      const int64_t length = MonotonicNs() - start;
+      const int64_t end = MonotonicNs();
+      const int64_t length = end - start;
+      start = end;
       shortestMs = std::min(shortestMs, static_cast<double>(length) / 1e6);
       overshootUs.push_back(static_cast<double>(length - int64_t{period} * 1'000'000) / 1e3);
     }

@@ -10,9 +10,11 @@ constexpr int kIdleWaitMs = 20;
 }  // namespace
 
 void SdlPlatform::PumpEvents() {
+  Trace(StepMark::PumpIn);
   SDL_Event event;
   while (SDL_PollEvent(&event)) Deliver(event);
   RepaintIfAsked();
+  Trace(StepMark::PumpOut);
 }
 
 void SdlPlatform::WaitForEvent() {

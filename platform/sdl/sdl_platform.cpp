@@ -9,6 +9,11 @@
 
 namespace qd {
 
+namespace {
+// Room for the marks of about half an hour of 10 ms steps (16 bytes each).
+constexpr size_t kTraceMarks = 1 << 20;
+}  // namespace
+
 bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver) {
   if (currentDriver == nullptr) return true;
   const bool showsNothing =
@@ -45,12 +50,28 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
   // QD_RENDERER=software or accelerated forces a way of presenting (broken drivers, tests).
   platform->rendererKind_ = RendererKindFromName(std::getenv("QD_RENDERER"));
+  // QD_STEP_TRACE=file records the timer, present and pump moments for measuring the pace.
+  if (const char* trace = std::getenv("QD_STEP_TRACE"); trace != nullptr && *trace != '\0') {
+    platform->tracePath_ = trace;
+    platform->trace_ = std::make_unique<StepTrace>(kTraceMarks);
+  }
   return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
   ddQuit();
   ShowCursorAsFound();
+  WriteTrace();
+}
+
+void SdlPlatform::WriteTrace() {
+  if (!trace_) return;
+  const std::string text = trace_->Text();
+  SDL_RWops* file = SDL_RWFromFile(tracePath_.c_str(), "wb");
+  if (file == nullptr || SDL_RWwrite(file, text.data(), 1, text.size()) != text.size()) {
+    SDL_Log("cannot write the step trace to %s: %s", tracePath_.c_str(), SDL_GetError());
+  }
+  if (file != nullptr) SDL_RWclose(file);
 }
 
 void SdlPlatform::ShowCursorAsFound() {
@@ -121,15 +142,20 @@ void SdlPlatform::ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, in
 }
 
 void SdlPlatform::ddFlip() {
+  Trace(StepMark::FlipIn);
   window_.Present(surfaces_.View(0), surfaces_.Argb());
+  Trace(StepMark::FlipOut);
 }
 
 void SdlPlatform::SetTimeKeeper(int32_t ms) {
+  Trace(StepMark::Start, ms);
   timer_.Start(ms);
 }
 
 void SdlPlatform::WaitTimeElapsed() {
+  Trace(StepMark::WaitIn);
   timer_.Wait();
+  Trace(StepMark::WaitOut);
 }
 
 }  // namespace qd

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sound.h"
 #include "platform/step_timer.h"
+#include "platform/step_trace.h"
 #include "platform/warning_art.h"
 
 namespace qd {
@@ -116,6 +117,12 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void TakeScreenshot();
   // Shows the kept picture again when a window event asked for it.
   void RepaintIfAsked();
+  // Records a moment when QD_STEP_TRACE asked for a trace.
+  void Trace(StepMark mark, int32_t periodMs = 0) {
+    if (trace_) trace_->Mark(mark, MonotonicNs(), periodMs);
+  }
+  // Writes the trace to the file QD_STEP_TRACE names, if there is one.
+  void WriteTrace();
 
   // Shuts SDL down after every other member has released what it holds.
   struct SdlLibrary {
@@ -136,6 +143,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   SdlGamepads pads_;
   ScreenshotSaver screenshots_;
   WarningArtSource warningArt_ = nullptr;
+  std::unique_ptr<StepTrace> trace_;
+  std::string tracePath_;
 };
 
 }  // namespace qd

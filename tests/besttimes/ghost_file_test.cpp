@@ -102,6 +102,16 @@ TEST(GhostChoiceText, OnOffAndNothingElse) {
   EXPECT_EQ(ParseGhostChoice(""), std::nullopt);
 }
 
+// Symbolic links need a privilege on Windows that a plain user lacks: the cases that plant
+// them are skipped where none can be made.
+constexpr const char* kNoLinks = "this system makes no symbolic links for this user";
+
+bool MadeLink(const fs::path& target, const fs::path& link) {
+  std::error_code ec;
+  fs::create_symlink(target, link, ec);
+  return !ec;
+}
+
 class GhostStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +196,7 @@ TEST_F(GhostStoreTest, SaveWritesThroughALinkAndKeepsIt) {
   fs::create_directory(fs::path(dir_) / "keep-synced");
   const std::string target = dir_ + "keep-synced/ghost.txt";
   Write(target, "old");
-  fs::create_symlink("keep-synced/ghost.txt", Path());
+  if (!MadeLink("keep-synced/ghost.txt", Path())) GTEST_SKIP() << kNoLinks;
   RecordSample();
   SaveGhost(c_);
   EXPECT_TRUE(fs::is_symlink(Path()));
@@ -201,13 +211,14 @@ TEST_F(GhostStoreTest, AWriteProtectedFileIsNotReplaced) {
   SaveGhost(c_);
   EXPECT_EQ(testing::ReadFileBytes(Path()), "kept");
   EXPECT_FALSE(TempLeft());
+  ::chmod(Path().c_str(), 0644);  // Windows removes no read-only file
 }
 
 TEST_F(GhostStoreTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
   const std::string victim = dir_ + "keep-victim";
   Write(victim, "victim");
   for (const char* name : {".GHOST.txt.aaaaaa", ".GHOST.txt.zzzzzz"}) {
-    fs::create_symlink(victim, fs::path(dir_) / name);
+    if (!MadeLink(victim, fs::path(dir_) / name)) GTEST_SKIP() << kNoLinks;
   }
   RecordSample();
   SaveGhost(c_);

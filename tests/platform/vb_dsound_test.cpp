@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,7 +71,9 @@ TEST_F(VbDSoundTest, FileSounds) {
   const std::string wavePath = WriteFile("qd-wave-", wave);
   const std::string emptyPath = WriteFile("qd-empty-", {});
   const std::string folder = ::testing::TempDir() + "qd-folder-" + std::to_string(getpid());
-  mkdir(folder.c_str(), 0700);
+  std::filesystem::create_directory(folder);
+  // A file without read permission; root, and Windows, where the mode only marks a file
+  // read-only, still read it.
   const std::string unreadable = WriteFile("qd-unreadable-", wave);
   chmod(unreadable.c_str(), 0);
   const bool rootReadsAnything = access(unreadable.c_str(), R_OK) == 0;
@@ -111,8 +114,9 @@ TEST_F(VbDSoundTest, FileSounds) {
   }
   std::remove(wavePath.c_str());
   std::remove(emptyPath.c_str());
+  chmod(unreadable.c_str(), 0600);  // Windows removes no read-only file
   std::remove(unreadable.c_str());
-  rmdir(folder.c_str());
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

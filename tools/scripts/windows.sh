@@ -11,7 +11,7 @@ source tools/scripts/source_build.sh
 QD_PACKAGES=(
   cmake ninja-build pkg-config dpkg-dev ccache
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick bc passwd
+  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick bc passwd python3
 )
 QD_WIN_TOOLCHAIN="$PWD/cmake/mingw-w64-x86_64.cmake"
 QD_WIN_PREFIX="$QD_CACHE_DIR/mingw-w64-x86_64"
@@ -133,9 +133,12 @@ windows_e2e() {
   windows_wine_start
   local exe="$QD_WIN_BUILD/quillamar-dervosk.exe"
   local shots="${QD_SHOTS_DIR:-$QD_WIN_BUILD/e2e-shots}"
-  # Under Wine the demo measures 44.6-45.6 s here, 2-4 % over the model (the Linux game: 44.06 s
-  # by the same method), and the cause is not found yet; until it is, the pass holds the demo to
-  # 10 %, which still catches a pace that rounds its steps up to the system tick (about +50 %).
+  # Under Wine each event pump is a round trip to Wine's server, which on a loaded machine
+  # costs milliseconds; a step's pump before SetTimeKeeper now counts inside its period, and
+  # the demo measured 43.9-46.1 s here (+0.4 to +5.4 %) at a load of 5-7 on two cores, 47.2 s
+  # at 11: what is left is steps whose drawing overran their period and waits that woke late,
+  # both from the load (the log's "steps:" lines say which). The pass holds the demo to 10 %,
+  # which still catches a pace that rounds its steps up to the system tick (about +50 %).
   HOME="$QD_WINE_HOME" QD_DEMO_TOLERANCE_PERCENT=${QD_DEMO_TOLERANCE_PERCENT:-10} \
     bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots"
 }
