@@ -36,9 +36,8 @@ inline uint32_t MixColors(uint32_t a, uint32_t b, uint32_t w) {
 // each source pixel once, enlarges each source row once and copies repeated rows whole.
 class Enlarger {
  public:
-  // Which vector instructions mix colours: the widest this processor has, or SSE2 only (so
-  // the narrower path stays tested on machines that have wider ones).
-  enum class Vectors { Widest, Sse2 };
+  // Which vector instructions mix colours.
+  using Vectors = qd::Vectors;
 
   void Prepare(int32_t picW, int32_t picH, int32_t outW, int32_t outH,
                Vectors vectors = Vectors::Widest);

@@ -18,6 +18,10 @@ struct PixelView {
 // Colour key meaning "copy every pixel".
 constexpr int kNoKey = -1;
 
+// Which vector instructions a copy may use: the widest this processor has, or SSE2 alone (so
+// the narrower path stays tested on machines that have wider ones).
+enum class Vectors { Widest, Sse2 };
+
 // Fills every pixel of the view.
 void FillPixels(PixelView dst, uint8_t color);
 
@@ -29,9 +33,11 @@ void CopyPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, Pixel
 
 // Nearest-neighbour scaled copy of the (sx, sy, sw, sh) rectangle of src onto the
 // (x, y, w, h) rectangle of dst, skipping key. Clipped like CopyPixels; a source pixel
-// outside src is never read (that destination pixel is left alone).
+// outside src is never read (that destination pixel is left alone). Every choice of vectors
+// gives the same pixels.
 void StretchPixels(PixelView dst, int32_t x, int32_t y, int32_t w, int32_t h, PixelView src,
-                   int32_t sx, int32_t sy, int32_t sw, int32_t sh, int key);
+                   int32_t sx, int32_t sy, int32_t sw, int32_t sh, int key,
+                   Vectors vectors = Vectors::Widest);
 
 // The index of the palette entry nearest to (r, g, b); the lowest index wins a tie.
 uint8_t NearestColor(const PaletteEntry (&palette)[256], uint8_t r, uint8_t g, uint8_t b);

@@ -162,6 +162,18 @@ void BM_BallStretch533(benchmark::State& state) {
 }
 BENCHMARK(BM_BallStretch533)->Unit(benchmark::kMicrosecond);
 
+// The ghost ball alone at the sizes the compose benchmarks draw it: shrunk (16, 160) and
+// unscaled (200, with the largest ball).
+void BM_GhostStretch(benchmark::State& state) {
+  RideSurfaces r;
+  const auto size = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    r.s.Stretch(0, 390 - size / 2, 290 - size / 2, size, size, r.ghost, 0, 0, 200, 200, true);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GhostStretch)->Arg(16)->Arg(160)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // The track overlay, keyed, with the plain copy the drawing component uses.
 void BM_OverlayKeyedOwnLoop(benchmark::State& state) {
   RideSurfaces r;

@@ -53,6 +53,36 @@ std::string CaseName(const ::testing::TestParamInfo<CopyCase>& info) {
   return info.param.name;
 }
 
+// Every way a stretched copy can go on this machine: the widest vectors it has, and SSE2 alone.
+constexpr Vectors kEveryVectors[] = {Vectors::Widest, Vectors::Sse2};
+
+const char* VectorsName(Vectors v) {
+  return v == Vectors::Widest ? "widest" : "sse2";
+}
+
+// Stretches src (srcW x srcH, key as given) over a destination that starts as `before`, once
+// for each choice of vectors and each of two sources: one with guard bytes around it and a
+// wider pitch, and one that ends where its memory ends (the sanitizer pass reports a read past
+// it). Expects exactly `expected` and nothing written outside the destination.
+void ExpectStretchOnEveryPath(const CopyCase& c, const std::vector<uint8_t>& src,
+                              const std::vector<uint8_t>& before,
+                              const std::vector<uint8_t>& expected, int key) {
+  for (const Vectors vectors : kEveryVectors) {
+    for (const bool guarded : {true, false}) {
+      Guarded dst(before, c.dstW, c.dstH);
+      Guarded padded(src, c.srcW, c.srcH);
+      std::vector<uint8_t> exact = src;
+      const PixelView source = guarded ? padded.View() : ViewOf(exact, c.srcW, c.srcH);
+      StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source, c.sx, c.sy, c.sw, c.sh, key, vectors);
+      const char* from = guarded ? "guarded source" : "exact source";
+      EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
+          << VectorsName(vectors) << ", " << from;
+      EXPECT_TRUE(dst.GuardIntact())
+          << "wrote outside the destination (" << VectorsName(vectors) << ", " << from << ")";
+    }
+  }
+}
+
 class PlainCopyTest : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(PlainCopyTest, MatchesThePixelRuleAndStaysInside) {
@@ -77,16 +107,11 @@ class StretchTest : public ::testing::TestWithParam<CopyCase> {};
 TEST_P(StretchTest, MatchesThePixelRuleAndStaysInside) {
   const CopyCase& c = GetParam();
   const std::vector<uint8_t> src = NoisePicture(c.srcW, c.srcH, 91);
-  std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 6);
-  Guarded dst(expected, c.dstW, c.dstH);
-  Guarded source(src, c.srcW, c.srcH);
+  const std::vector<uint8_t> before = NoisePicture(c.dstW, c.dstH, 6);
   const int key = c.keyed ? src[0] : kNoKey;
-
+  std::vector<uint8_t> expected = before;
   ReferenceStretch(expected, c.dstW, c.dstH, src, c.srcW, c.srcH, c, key);
-  StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, key);
-
-  EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "");
-  EXPECT_TRUE(dst.GuardIntact()) << "wrote outside the destination";
+  ExpectStretchOnEveryPath(c, src, before, expected, key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, ::testing::ValuesIn(StretchCases()), CaseName);
@@ -152,6 +177,18 @@ const std::vector<CopyCase>& SparseStretchCases() {
       {"Opaque", 800, 600, 200, 200, 100, 100, 150, 150, 0, 0, 200, 200, false},
       {"ShrinkWiderThanAChunk", 1500, 10, 2047, 5, -3, 0, 1503, 10, 0, 0, 2047, 5, true},
       {"UnscaledWiderThanAChunk", 2100, 6, 2100, 6, 0, 0, 2100, 6, 0, 0, 2100, 6, true},
+      // Around the widths and shrinks that the byte-shuffle path works in blocks of: 32
+      // destination columns, each half from a window of 32 source columns.
+      {"HalfSize", 800, 600, 200, 200, 350, 250, 100, 100, 0, 0, 200, 200, true},
+      {"JustUnderHalfSize", 800, 600, 200, 200, 350, 250, 99, 99, 0, 0, 200, 200, true},
+      // 16 columns here span 32 or 33 source columns: one more than a window holds.
+      {"UnderHalfSize", 800, 600, 200, 200, 350, 250, 95, 95, 0, 0, 200, 200, true},
+      {"OneBlockWide", 100, 60, 40, 20, 10, 5, 32, 20, 0, 0, 40, 20, true},
+      {"JustUnderOneBlock", 100, 60, 40, 20, 10, 5, 31, 20, 0, 0, 40, 20, true},
+      {"OneBlockAndOne", 100, 60, 40, 20, 10, 5, 33, 20, 0, 0, 40, 20, true},
+      {"SourceOneWindowWide", 100, 60, 32, 20, 3, 5, 45, 30, 0, 0, 32, 20, true},
+      {"SourceUnderOneWindow", 100, 60, 31, 20, 3, 5, 45, 30, 0, 0, 31, 20, true},
+      {"UnscaledOneBlockAndOne", 100, 60, 40, 20, 10, 5, 33, 20, 0, 0, 33, 20, true},
   };
   return cases;
 }
@@ -164,16 +201,11 @@ TEST_P(SparseStretchTest, MatchesThePixelRuleAndStaysInside) {
   const Shape shape = std::get<0>(GetParam());
   const CopyCase& c = std::get<1>(GetParam());
   const std::vector<uint8_t> src = ShapePicture(shape, c.srcW, c.srcH);
-  std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 8);
-  Guarded dst(expected, c.dstW, c.dstH);
-  Guarded source(src, c.srcW, c.srcH);
+  const std::vector<uint8_t> before = NoisePicture(c.dstW, c.dstH, 8);
   const int key = c.keyed ? 3 : kNoKey;
-
+  std::vector<uint8_t> expected = before;
   ReferenceStretch(expected, c.dstW, c.dstH, src, c.srcW, c.srcH, c, key);
-  StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, key);
-
-  EXPECT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "");
-  EXPECT_TRUE(dst.GuardIntact()) << "wrote outside the destination";
+  ExpectStretchOnEveryPath(c, src, before, expected, key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SparseStretchTest,
@@ -192,18 +224,37 @@ TEST(SparseStretch, ASourceRedrawnBetweenCopiesShowsItsNewPixels) {
   for (const CopyCase& c :
        {CopyCase{"Grown", 300, 200, 120, 90, 20, 10, 250, 170, 0, 0, 120, 90, true},
         CopyCase{"Unscaled", 300, 200, 120, 90, 20, 10, 120, 90, 0, 0, 120, 90, true}}) {
-    std::vector<uint8_t> work(static_cast<size_t>(c.srcW) * c.srcH, 3);
-    Guarded source(work, c.srcW, c.srcH);
-    for (Shape shape : {Shape::Lattice, Shape::Disc, Shape::AllKey, Shape::Stripes}) {
-      work = ShapePicture(shape, c.srcW, c.srcH);
-      CopyPixels(source.View(), 0, 0, c.srcW, c.srcH, ViewOf(work, c.srcW, c.srcH), 0, 0, kNoKey);
-      std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 9);
-      Guarded dst(expected, c.dstW, c.dstH);
-      StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, 3);
-      ReferenceStretch(expected, c.dstW, c.dstH, work, c.srcW, c.srcH, c, 3);
-      ASSERT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
-          << c.name << " " << ShapeName(shape);
+    for (const Vectors vectors : kEveryVectors) {
+      std::vector<uint8_t> work(static_cast<size_t>(c.srcW) * c.srcH, 3);
+      Guarded source(work, c.srcW, c.srcH);
+      for (Shape shape : {Shape::Lattice, Shape::Disc, Shape::AllKey, Shape::Stripes}) {
+        work = ShapePicture(shape, c.srcW, c.srcH);
+        CopyPixels(source.View(), 0, 0, c.srcW, c.srcH, ViewOf(work, c.srcW, c.srcH), 0, 0, kNoKey);
+        std::vector<uint8_t> expected = NoisePicture(c.dstW, c.dstH, 9);
+        Guarded dst(expected, c.dstW, c.dstH);
+        StretchPixels(dst.View(), c.x, c.y, c.w, c.h, source.View(), c.sx, c.sy, c.sw, c.sh, 3,
+                      vectors);
+        ReferenceStretch(expected, c.dstW, c.dstH, work, c.srcW, c.srcH, c, 3);
+        ASSERT_EQ(FirstDifference(expected, &dst.At(0, 0), c.dstW, c.dstH, dst.pitch), "")
+            << c.name << " " << ShapeName(shape) << " " << VectorsName(vectors);
+      }
     }
+  }
+}
+
+TEST(CopyWithinOneSurface, ScaledStretchOverItselfTakesTheRowBeforeWritingIt) {
+  // One row shrunk onto itself a little to the right, key 0: every destination pixel shows
+  // the row as it was before the copy, however the copy goes through it.
+  std::vector<uint8_t> original(100);
+  for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<uint8_t>(i % 7 ? i : 0);
+  const CopyCase c{"Row", 100, 1, 100, 1, 5, 0, 90, 1, 0, 0, 95, 1, true};
+  std::vector<uint8_t> expected = original;
+  ReferenceStretch(expected, 100, 1, original, 100, 1, c, 0);
+  for (const Vectors vectors : kEveryVectors) {
+    std::vector<uint8_t> row = original;
+    PixelView view{row.data(), 100, 100, 1};
+    StretchPixels(view, c.x, c.y, c.w, c.h, view, c.sx, c.sy, c.sw, c.sh, 0, vectors);
+    EXPECT_EQ(FirstDifference(expected, row.data(), 100, 1, 100), "") << VectorsName(vectors);
   }
 }
 

@@ -20,6 +20,26 @@ class GhostFrameTest : public ::testing::Test {
   GhostFrameTest() {
     w.c.ghost = ghost.get();
     MakeGhostSurfaces(w.c);
+    PaintRailPatch();
+  }
+
+  // The carried rail patch is wholly transparent, so a ghost drawn over it would go unseen:
+  // here it holds rail, in the overlay's own rail colour, wherever the overlay has none in its
+  // rectangle, like a piece of track that passes in front of positions 221..249 only.
+  void PaintRailPatch() {
+    const PixelView patch = w.fake.View(s.SurfSUB);
+    const PixelView overlay = w.fake.View(s.SurfDERV);
+    const int overlayKey = w.fake.SurfaceKey(s.SurfDERV);
+    const uint8_t rail = overlay.pixels[370 * overlay.pitch + 355];
+    ASSERT_NE(rail, overlayKey) << "the overlay has no rail at the patch's corner";
+    ASSERT_NE(rail, w.fake.SurfaceKey(s.SurfSUB));
+    for (int32_t y = 0; y < 20; ++y) {
+      for (int32_t x = 0; x < 90; ++x) {
+        if (overlay.pixels[(370 + y) * overlay.pitch + 355 + x] == overlayKey) {
+          patch.pixels[y * patch.pitch + x] = rail;
+        }
+      }
+    }
   }
 
   // The frame of the ball at player with the ghost at ghostAt (-1: none).
@@ -118,8 +138,8 @@ void PrintTo(const RailCase& c, std::ostream* os) {
 class GhostRails : public GhostFrameTest, public ::testing::WithParamInterface<RailCase> {};
 
 // Wherever a rail piece in front of the ghost's position covers the ghost's square, the frame
-// shows that rail piece, as it would over the ball there; the patch wins over the overlay as
-// in every frame.
+// shows that rail piece, as it would over the ball there. (The patch painted above lies off
+// the overlay's rails, so which of the two is drawn on top makes no difference here.)
 TEST_P(GhostRails, TheRailsInFrontOfTheGhostStayWhole) {
   const RailCase& rc = GetParam();
   const std::vector<uint8_t> frame = Frame(rc.player, rc.ghost);
