@@ -2,7 +2,9 @@
 # into a cache folder outside the work tree, keyed on the package's version and the build's
 # settings, so a warm cache costs nothing and a new source version or toolchain rebuilds.
 
-QD_CACHE_DIR="${QD_CACHE_DIR:-$HOME/.cache/quillamar-dervosk}"
+# Not the game's own ~/.cache/quillamar-dervosk: the game keeps its instance lock there, in a
+# folder for the player alone, and a build cache of that name would take its place.
+QD_CACHE_DIR="${QD_CACHE_DIR:-$HOME/.cache/quillamar-dervosk-build}"
 
 # Adds a deb-src entry for the system's own Debian suites when apt has none, and refreshes
 # the package lists once so that apt-get source can find the packages.
