@@ -161,20 +161,23 @@ cmp -s "$dir/SCORE.txt" "$work/SCORE.before" || fail "the demo changed SCORE.txt
 # game with 0, its times kept.
 start_game
 wait_for_title
-xdotool key F12
-saved=
-for _ in $(seq 1 50); do
-  saved=$(sed -n 's/^quillamar-dervosk: screenshot saved to //p' "$work/game.log" | tail -n 1 | tr -d '\r')
-  [[ -n $saved ]] && break
-  sleep 0.2
+# Twice: the second goes into the folder the first made.
+for shot in 1 2; do
+  xdotool key F12
+  saved=
+  for _ in $(seq 1 50); do
+    saved=$(sed -n 's/^quillamar-dervosk: screenshot saved to //p' "$work/game.log" | sed -n "${shot}p" | tr -d '\r')
+    [[ -n $saved ]] && break
+    sleep 0.2
+  done
+  [[ -n $saved ]] || fail "F12 number $shot saved no screenshot"
+  picture=$("$wine" winepath -u "$saved" 2>/dev/null | tr -d '\r')
+  [[ -f $picture ]] || fail "no screenshot at $saved ($picture)"
+  format=$(identify -format '%m %w %h' "$picture" 2>&1)
+  [[ -n $shots ]] && mkdir -p "$shots" && cp "$picture" "$shots/f12.png"
+  rm -f "$picture"
+  [[ $format == "PNG 800 600" ]] || fail "the screenshot is not an 800x600 PNG: $format"
 done
-[[ -n $saved ]] || fail "F12 saved no screenshot"
-picture=$("$wine" winepath -u "$saved" 2>/dev/null | tr -d '\r')
-[[ -f $picture ]] || fail "no screenshot at $saved ($picture)"
-format=$(identify -format '%m %w %h' "$picture" 2>&1)
-[[ -n $shots ]] && mkdir -p "$shots" && cp "$picture" "$shots/f12.png"
-rm -f "$picture"
-[[ $format == "PNG 800 600" ]] || fail "the screenshot is not an 800x600 PNG: $format"
 echo "screenshot saved to $saved"
 window=$(xdotool search --onlyvisible --name '^Quillamar Dervosk$' | head -n 1)
 [[ -n $window ]] || fail "no window named Quillamar Dervosk"
