@@ -92,11 +92,12 @@ qd_source_build() {
     return 0
   fi
   echo "$pkg $version: building into $prefix"
-  local start=$SECONDS
+  local start=$SECONDS me=$BASHPID cpu
   tree=$(qd_source_tree "$pkg" "$version") || return 1
   build="$prefix/.build/$pkg"
   rm -rf "$build" "$stamp"
   mkdir -p "$build"
+  cpu=$(qd_children_cpu "$me")
   cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     $(qd_compiler_launcher) "$@" >"$build.log" 2>&1 &&
@@ -109,7 +110,7 @@ qd_source_build() {
   rm -rf "$build"
   mkdir -p "$prefix/.built"
   echo "$key" >"$stamp"
-  echo "$pkg $version: built in $((SECONDS - start)) s"
+  echo "$pkg $version: built in $((SECONDS - start)) s, $(($(qd_children_cpu "$me") - cpu)) s of CPU"
 }
 
 # Static builds of SDL2_mixer and SDL2_image install no pkg-config file; the game's build finds
