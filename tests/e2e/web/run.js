@@ -4,6 +4,8 @@
 // tab, shows the game's warning for a bad stored SCORE.txt without touching it, and says once
 // that times last for the visit where the browser keeps nothing. Prints the page's figures
 // (load to opening picture, present times at 1920x1080).
+// A full player ride by keyboard reaches BRAVO and its time stays ranked after a reload; a
+// pad plays through the browser's Gamepad API. QD_E2E_ONLY=<pattern> runs only some checks.
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -365,7 +367,9 @@ function differingPixels(a, x, y, b, sx, sy, w, h) {
       const j = ((sy + row) * b.width + sx + col) * 4;
       const opaque = b.rgba[j + 3] !== 0;
       let d = 0;
-      for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(a.rgba[i + k] - (opaque ? b.rgba[j + k] : 0)));
+      for (let k = 0; k < 3; k++) {
+        d = Math.max(d, Math.abs(a.rgba[i + k] - (opaque ? b.rgba[j + k] : 0)));
+      }
       if (d > 8) differing++;
     }
   }
@@ -494,7 +498,9 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
 
   const goal = await canvasPicture(page);
   const headline = differingPixels(goal, 260, 40, headlines, 0, 0, 300, 60);
-  if (headline > 300 * 60 * 0.02) fail(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+  if (headline > 300 * 60 * 0.02) {
+    fail(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+  }
   const time = goalTime(goal, large);
   console.log(`the goal screen shows ${(time / 100).toFixed(2)} s`);
 
@@ -510,6 +516,68 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
   await toTitle(page);
   await shot(page, 'ride_reloaded');
   checkPanel(await canvasPicture(page), small, want, 'after the reload');
+  await context.close();
+});
+
+// A standard pad through the browser's Gamepad API, there before the page loads: the page
+// sees it through navigator.getGamepads() and the gamepadconnected event.
+function installPad(page) {
+  return page.evaluateOnNewDocument(() => {
+    const pad = {
+      id: 'Quillamar test pad (STANDARD GAMEPAD)',
+      index: 0,
+      connected: true,
+      mapping: 'standard',
+      timestamp: performance.now(),
+      buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+      axes: [0, 0, 0, 0],
+      vibrationActuator: null,
+    };
+    Object.defineProperty(Navigator.prototype, 'getGamepads',
+        {configurable: true, value: () => [pad, null, null, null]});
+    // The browser's own button: standard index, held or not; the pad's time moves on.
+    window.qdPadButton = (button, held) => {
+      pad.buttons[button] = {pressed: held, touched: held, value: held ? 1 : 0};
+      pad.timestamp = performance.now();
+    };
+    window.addEventListener('load', () => {
+      const event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    });
+  });
+}
+
+// Presses and releases a pad button (standard index: 0 is south) as a hand would.
+async function tapPad(page, button) {
+  await page.evaluate((b) => window.qdPadButton(b, true), button);
+  await sleep(150);
+  await page.evaluate((b) => window.qdPadButton(b, false), button);
+}
+
+// The pad plays as on the desktop: its first press on the mouse-mode title switches to
+// keyboard mode (the pointer goes), the next one runs the approach to the ready screen.
+check('pad', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 800, 600, installPad);
+  await toTitle(page);
+  const cursor = () => page.$eval('#canvas', (e) => getComputedStyle(e).cursor);
+  if (await cursor() === 'none') fail('the pointer is hidden in mouse mode');
+  await tapPad(page, 0);
+  await settle(page, 1000, 10000);
+  await shot(page, 'pad_keyboard_mode');
+  if (await cursor() !== 'none') fail('the pad\'s first press did not switch to keyboard mode');
+  const title = await canvasPicture(page);
+
+  await tapPad(page, 0);
+  await drawsAgain(page, 5000);
+  await settle(page, 1500, 20000);
+  await shot(page, 'pad_ready');
+  // The ready screen shows the ride's background, not the title.
+  const ready = await canvasPicture(page);
+  const share = differingPixels(ready, 0, 0, title, 0, 0, 800, 600) / (800 * 600);
+  if (share < 0.5) fail(`the pad's second press left the title on view (${share.toFixed(2)})`);
   await context.close();
 });
 
