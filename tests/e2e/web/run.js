@@ -322,39 +322,40 @@ function rideKeys() {
       });
 }
 
-// One of the game's pictures (assets/, 8-bit GIFs in the game's one palette), decoded by the
-// browser: width, height and RGBA bytes as the canvas shows them.
-async function gamePicture(page, name) {
-  const base64 = fs.readFileSync(path.join(ASSETS, name)).toString('base64');
-  const {width, height, data} = await page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/gif'}));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+// RGBA pixels as the page sees them: of a GIF (base64) that the browser decodes, or of the
+// canvas when there is none. Returns width, height and the bytes.
+async function pagePixels(page, gif) {
+  const {width, height, data} = await page.evaluate(async (gif) => {
+    let source = document.getElementById('canvas');
+    if (gif) {
+      const bitmap = await createImageBitmap(new Blob(
+          [Uint8Array.from(atob(gif), (c) => c.charCodeAt(0))], {type: 'image/gif'}));
+      source = new OffscreenCanvas(bitmap.width, bitmap.height);
+      source.getContext('2d').drawImage(bitmap, 0, 0);
+    }
+    const rgba = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
     let text = '';
     for (let i = 0; i < rgba.length; i += 0x8000) {
       text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
     }
-    return {width: bitmap.width, height: bitmap.height, data: btoa(text)};
-  }, base64);
+    return {width: source.width, height: source.height, data: btoa(text)};
+  }, gif);
   return {width, height, rgba: Buffer.from(data, 'base64')};
+}
+
+// One of the game's pictures (assets/, 8-bit GIFs in the game's one palette) as the canvas
+// shows it.
+function gamePicture(page, name) {
+  return pagePixels(page, fs.readFileSync(path.join(ASSETS, name)).toString('base64'));
 }
 
 // The canvas' whole 800x600 picture.
 async function canvasPicture(page) {
-  const {width, height, data} = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 0x8000) {
-      text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
-    }
-    return {width: canvas.width, height: canvas.height, data: btoa(text)};
-  });
-  if (width !== 800 || height !== 600) fail(`the canvas is ${width}x${height}, not 800x600`);
-  return {width, height, rgba: Buffer.from(data, 'base64')};
+  const picture = await pagePixels(page, null);
+  if (picture.width !== 800 || picture.height !== 600) {
+    fail(`the canvas is ${picture.width}x${picture.height}, not 800x600`);
+  }
+  return picture;
 }
 
 // How many pixels of the w x h block at (x, y) of picture a differ from the block at
