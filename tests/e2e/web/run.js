@@ -365,7 +365,8 @@ function litBox(page) {
 
 // The warning for a bad stored SCORE.txt keeps its own shape and size on a wide and a tall
 // page, centred, as on a desktop (where it is a small window of its own): the same rectangle
-// as on a page of the game's own size, never stretched to the page.
+// as on a page of the game's own size, never stretched to the page; its OK button answers a
+// click where the page shows it.
 check('bad SCORE.txt warning shape', async (browser, url) => {
   let own = null;
   for (const [width, height] of [[800, 600], [1920, 1080], [600, 1000]]) {
@@ -387,6 +388,10 @@ check('bad SCORE.txt warning shape', async (browser, url) => {
       fail(`at ${size} the warning is not centred (${box.x}, ${box.y})`);
     }
     if (box.w >= width && box.h >= height) fail(`at ${size} the warning fills the page`);
+    // A click on its OK button, where the page shows it, closes it and ends the game.
+    await page.mouse.click(box.x + box.w / 2, box.y + Math.round(box.h * 0.85));
+    await page.waitForSelector('#ended', {visible: true, timeout: 10000})
+        .catch(() => fail(`at ${size} a click on OK did not close the warning`));
     await context.close();
   }
 });
