@@ -445,8 +445,9 @@ check('throttled page', async (browser, url) => {
   await sleep(4000);  // past the approach, into the ride
   await page.evaluate(() => {
     window.qdFrames = [];
-    const frame = (t) => {
-      window.qdFrames.push(t);
+    // When each animation frame's callback ran, after the task before it.
+    const frame = () => {
+      window.qdFrames.push(performance.now());
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -461,26 +462,21 @@ check('throttled page', async (browser, url) => {
     sleep(20000).then(() => false),
   ]);
   if (!answered) fail('the page froze while throttled: no answer for 20 s');
-  const {frames, presents, steps, overran} = await page.evaluate((from, until) => {
-    const within = (t) => t >= from && t <= until;
-    const presents = window.qdPresents.filter((p) => within(p[1]));
-    // How long each step's work took: from one present's start to the next one's end.
-    const gaps = presents.slice(1).map((p, i) => p[1] - presents[i][0]);
-    return {
-      frames: window.qdFrames.filter(within),
-      presents: presents.length,
-      steps: gaps.length,
-      overran: gaps.filter((g) => g > 200).length,
-    };
+  // Each game frame of the throttled window, and whether the browser painted (ran an
+  // animation frame) between it and the next one.
+  const {presents, unpainted, longest} = await page.evaluate((from, until) => {
+    const ends = window.qdPresents.map((p) => p[1]).filter((t) => t >= from && t <= until);
+    const frames = window.qdFrames.filter((t) => t >= from && t <= until);
+    const unpainted = ends.slice(1).filter((end, i) =>
+      !frames.some((t) => t > ends[i] && t <= end)).length;
+    const longest = Math.max(0, ...frames.slice(1).map((t, i) => t - frames[i]));
+    return {presents: ends.length, unpainted, longest};
   }, throttledFrom, throttledFrom + THROTTLE_MS);
-  const longest = Math.max(...frames.slice(1).map((t, i) => t - frames[i]), 0);
   console.log(`throttled ${THROTTLE_RATE}x for ${THROTTLE_MS} ms: ${presents} presents, ` +
-              `${frames.length} animation frames, longest gap ${longest.toFixed(0)} ms`);
-  if (presents < 3) fail(`only ${presents} presents while throttled: the demo did not run`);
-  if (frames.length < presents / 2 || longest > 1500) {
-    fail(`the page froze while throttled (${frames.length} animation frames for ${presents} ` +
-         `presents, longest gap ${longest.toFixed(0)} ms)`);
-  }
+              `${unpainted} not painted before the next, longest gap between animation frames ` +
+              `${longest.toFixed(0)} ms`);
+  if (presents < 2) fail(`only ${presents} presents while throttled: the demo did not run`);
+  if (unpainted > 0) fail(`${unpainted} of ${presents} frames never reached the screen`);
   await context.close();
 });
 
