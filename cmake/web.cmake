@@ -6,7 +6,14 @@ set(web_src ${PROJECT_SOURCE_DIR}/platform/web)
 if(TARGET quillamar-dervosk)
   set_target_properties(quillamar-dervosk PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY
                                                      ${page_dir})
-  target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web)
+  # The per-frame loops of the picture (platform/pixels.cpp, enlarge.cpp) never wait, so
+  # ASYNCIFY need not make them able to pause: its bookkeeping made the picture's conversion
+  # several times slower in the page. Only the game holds both of the listed functions; a
+  # program without them would be warned of patterns that match nothing.
+  target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web
+                      "-sASYNCIFY_REMOVE=@${web_src}/asyncify_remove.txt")
+  set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS
+                                                        ${web_src}/asyncify_remove.txt)
 endif()
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)

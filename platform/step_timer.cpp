@@ -67,14 +67,27 @@ void StepTimer::WaitWakingLate() {
   const int64_t deadline = startNs_ + periodNs_;
   int64_t now = clock_->NowNs();
   if (now >= deadline) {
-    // The step's own work overran its period: the next period starts now, the lost time is
-    // not made up by shorter steps.
+    // The step's own work overran its period: the page still gets its turn (without it a
+    // page whose every step overran would show no frame and take no input until the ride
+    // ended), then the next period starts, and the lost time is not made up by shorter steps.
+    clock_->Yield();
+    now = clock_->NowNs();
     startNs_ = now;
     Returned(now);
     return;
   }
+  bool slept = false;
   while (now < deadline) {
-    if (deadline - now > kLateClockBusyNs) clock_->SleepUntilNs(deadline);
+    if (deadline - now > kLateClockBusyNs) {
+      clock_->SleepUntilNs(deadline);
+      slept = true;
+    }
+    now = clock_->NowNs();
+  }
+  if (!slept) {
+    // Less than the busy rest was left: the turn comes after the deadline, and the next
+    // period takes its time back as it does a late wake-up.
+    clock_->Yield();
     now = clock_->NowNs();
   }
   startNs_ = Resume(deadline, now);

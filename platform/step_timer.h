@@ -20,6 +20,9 @@ class StepClock {
   // Whether a sleep may wake well past its deadline (browser timers): the next period then
   // starts at the deadline that passed, so late wake-ups do not lengthen a ride.
   virtual bool WakesLate() const { return false; }
+  // Gives the system its turn without waiting for any deadline (a browser page draws the
+  // canvas and takes input then); asked only of clocks that wake late.
+  virtual void Yield() {}
 };
 
 // The system's own clock and its most precise sleep.
@@ -31,7 +34,9 @@ StepClock& SystemStepClock();
 // Start soon after continues from there. On a clock that wakes late, the wait sleeps to the
 // deadline itself and the next period starts at that deadline, so timer jitter is taken back
 // by the next step; at most three quarters of a period are taken back, so no step is ever
-// shorter than a quarter of its period.
+// shorter than a quarter of its period. There every wait gives the system its turn at least
+// once, also a wait whose step overran, so a page whose every step runs late still shows its
+// frames and takes input.
 class StepTimer {
  public:
   StepTimer() : StepTimer(SystemStepClock()) {}

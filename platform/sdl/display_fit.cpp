@@ -36,17 +36,38 @@ int32_t WindowedScale(int32_t usableW, int32_t usableH, int32_t picW, int32_t pi
 
 GamePoint WindowToGame(float wx, float wy, int32_t winW, int32_t winH, int32_t outW, int32_t outH,
                        int32_t picW, int32_t picH) {
-  const FitRect fit = FitPicture(outW, outH, picW, picH);
-  if (winW <= 0 || winH <= 0 || fit.w <= 0 || fit.h <= 0) return GamePoint{};
+  return WindowToPicture(wx, wy, winW, winH, outW, outH, FitPicture(outW, outH, picW, picH), picW,
+                         picH);
+}
+
+GamePoint WindowToPicture(float wx, float wy, int32_t winW, int32_t winH, int32_t outW,
+                          int32_t outH, const FitRect& at, int32_t picW, int32_t picH) {
+  if (winW <= 0 || winH <= 0 || at.w <= 0 || at.h <= 0) return GamePoint{};
   const float px = wx * static_cast<float>(outW) / static_cast<float>(winW);
   const float py = wy * static_cast<float>(outH) / static_cast<float>(winH);
   GamePoint p;
-  p.x = (px - static_cast<float>(fit.x)) * static_cast<float>(picW) / static_cast<float>(fit.w);
-  p.y = (py - static_cast<float>(fit.y)) * static_cast<float>(picH) / static_cast<float>(fit.h);
+  p.x = (px - static_cast<float>(at.x)) * static_cast<float>(picW) / static_cast<float>(at.w);
+  p.y = (py - static_cast<float>(at.y)) * static_cast<float>(picH) / static_cast<float>(at.h);
   // The game sees whole pixels: the one under the pointer.
   p.x = std::clamp(std::floor(p.x), 0.0f, static_cast<float>(picW - 1));
   p.y = std::clamp(std::floor(p.y), 0.0f, static_cast<float>(picH - 1));
   return p;
+}
+
+FitRect WarningPlacement(int32_t outW, int32_t outH, int32_t winW, int32_t winH, int32_t picW,
+                         int32_t picH) {
+  if (outW <= 0 || outH <= 0 || winW <= 0 || winH <= 0 || picW <= 0 || picH <= 0) {
+    return FitRect{};
+  }
+  const int32_t k = std::max(1, std::min(outW / winW, outH / winH));
+  if (int64_t{picW} * k > outW || int64_t{picH} * k > outH)
+    return FitPicture(outW, outH, picW, picH);
+  FitRect at;
+  at.w = picW * k;
+  at.h = picH * k;
+  at.x = (outW - at.w) / 2;
+  at.y = (outH - at.h) / 2;
+  return at;
 }
 
 }  // namespace qd

@@ -36,4 +36,15 @@ struct GamePoint {
 GamePoint WindowToGame(float wx, float wy, int32_t winW, int32_t winH, int32_t outW, int32_t outH,
                        int32_t picW, int32_t picH);
 
+// The same for a picture shown at `at` (output pixels); points beyond it are moved to its
+// nearest edge.
+GamePoint WindowToPicture(float wx, float wy, int32_t winW, int32_t winH, int32_t outW,
+                          int32_t outH, const FitRect& at, int32_t picW, int32_t picH);
+
+// Where a warning's picture sits in its window, which may be larger than the picture (a
+// browser page's canvas): as large as on a desktop, at the whole number of output pixels per
+// window unit, centred on black; shrunk to the fit when that would not fit. Never stretched.
+FitRect WarningPlacement(int32_t outW, int32_t outH, int32_t winW, int32_t winH, int32_t picW,
+                         int32_t picH);
+
 }  // namespace qd

@@ -5,6 +5,7 @@
 
 #include "platform/player_language.h"
 #include "platform/sdl/sdl_warning_window.h"
+#include "platform/sdl/system_screen.h"
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
 #include "platform/user_folders.h"
@@ -73,7 +74,7 @@ ScreenSize SdlPlatform::DesktopSize() {
   SDL_DisplayMode mode{};
   const int display = window_.Handle() ? SDL_GetWindowDisplayIndex(window_.Handle()) : 0;
   if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return ScreenSize{};
-  return ScreenSize{mode.w, mode.h};
+  return ScreenForGame(ScreenSize{mode.w, mode.h});
 }
 
 std::string SdlPlatform::ProgramDirectory() {

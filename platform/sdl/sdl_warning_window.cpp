@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/pixels.h"
+#include "platform/sdl/display_fit.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/system_screen.h"
 
 namespace qd {
 
@@ -21,8 +23,37 @@ bool PadPressesOk(uint8_t button) {
 
 namespace {
 
-bool Inside(const WarningArt& art, int32_t x, int32_t y) {
-  return x >= art.okX && x < art.okX + art.okW && y >= art.okY && y < art.okY + art.okH;
+// The window's size in its own units and in output pixels, and where the picture sits in it.
+struct WarningLayout {
+  int winW = 0;
+  int winH = 0;
+  int outW = 0;
+  int outH = 0;
+  FitRect at;
+};
+
+WarningLayout Layout(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer) {
+  WarningLayout l;
+  SDL_GetWindowSize(window, &l.winW, &l.winH);
+  if (SDL_GetRendererOutputSize(renderer, &l.outW, &l.outH) != 0) {
+    l.outW = l.winW;
+    l.outH = l.winH;
+  }
+  l.at = WarningPlacement(l.outW, l.outH, l.winW, l.winH, art.picture.width, art.picture.height);
+  return l;
+}
+
+// Whether a click at (x, y) in window units lands on the OK button.
+bool OnOk(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer, int32_t x, int32_t y) {
+  const WarningLayout l = Layout(art, window, renderer);
+  if (l.winW <= 0 || l.winH <= 0) return false;
+  // A click on the bars is on no button (the mapping would move it to the picture's edge).
+  const int64_t ox = int64_t{x} * l.outW / l.winW;
+  const int64_t oy = int64_t{y} * l.outH / l.winH;
+  if (ox < l.at.x || ox >= l.at.x + l.at.w || oy < l.at.y || oy >= l.at.y + l.at.h) return false;
+  const GamePoint p = WindowToPicture(static_cast<float>(x), static_cast<float>(y), l.winW, l.winH,
+                                      l.outW, l.outH, l.at, art.picture.width, art.picture.height);
+  return p.x >= art.okX && p.x < art.okX + art.okW && p.y >= art.okY && p.y < art.okY + art.okH;
 }
 
 // Waits until OK is pressed or the window is closed.
@@ -33,8 +64,12 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
   bool drawn = false;
   for (;;) {
     if (!drawn) {
+      // The picture keeps its shape in a window of any shape (a browser page's canvas).
+      const FitRect at = Layout(art, window, renderer).at;
+      const SDL_Rect to{at.x, at.y, at.w, at.h};
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderCopy(renderer, texture, nullptr, &to);
       SDL_RenderPresent(renderer);
       drawn = true;
     }
@@ -56,12 +91,12 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
-          pressedOnButton = Inside(art, e.button.x, e.button.y);
+          pressedOnButton = OnOk(art, window, renderer, e.button.x, e.button.y);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && pressedOnButton &&
-            Inside(art, e.button.x, e.button.y)) {
+            OnOk(art, window, renderer, e.button.x, e.button.y)) {
           return;
         }
         pressedOnButton = false;
@@ -69,7 +104,8 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
       case SDL_WINDOWEVENT:
         if (e.window.windowID != id) break;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           drawn = false;
           // Without a window manager nobody gives the new window the keyboard.
           if (e.window.event == SDL_WINDOWEVENT_SHOWN) SDL_SetWindowInputFocus(window);
@@ -93,7 +129,7 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window(
       SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)),
                        SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)), pic.width, pic.height,
-                       SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
+                       WarningWindowFlags()));
   if (!window) return false;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer(
       SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));

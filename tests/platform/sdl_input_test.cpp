@@ -223,5 +223,52 @@ TEST(WindowToGame, PointerToPicturePixelsWhereverThePictureSits) {
   }
 }
 
+// A warning of 400x150 keeps its shape and a desktop's size on a page of any shape: wide,
+// tall, exact, high-density (two output pixels per window unit), and smaller than itself.
+TEST(WarningPlacement, CentredWholeAndNeverStretched) {
+  const struct {
+    const char* name;
+    int32_t outW, outH, winW, winH;
+    FitRect at;
+  } cases[] = {
+      {"DesktopWindow", 400, 150, 400, 150, {0, 0, 400, 150}},
+      {"WidePage", 1920, 1080, 1920, 1080, {760, 465, 400, 150}},
+      {"TallPage", 600, 1000, 600, 1000, {100, 425, 400, 150}},
+      {"HighDensityPage", 2560, 1440, 1280, 720, {880, 570, 800, 300}},
+      {"NarrowPhone", 360, 640, 360, 640, {0, 252, 360, 135}},
+      {"ShortPage", 1000, 100, 1000, 100, {367, 0, 266, 100}},
+      {"HighDensityNarrowPhone", 720, 1280, 360, 640, {0, 505, 720, 270}},
+      {"Empty", 0, 0, 0, 0, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const FitRect at = WarningPlacement(c.outW, c.outH, c.winW, c.winH, 400, 150);
+    EXPECT_EQ(at.x, c.at.x) << c.name;
+    EXPECT_EQ(at.y, c.at.y) << c.name;
+    EXPECT_EQ(at.w, c.at.w) << c.name;
+    EXPECT_EQ(at.h, c.at.h) << c.name;
+  }
+}
+
+// A click on a warning shown away from the window's corner reaches the picture's own pixel.
+TEST(WindowToPicture, ClickOnAPlacedWarning) {
+  const struct {
+    const char* name;
+    float wx, wy;
+    int32_t winW, winH, outW, outH;
+    FitRect at;
+    float px, py;
+  } cases[] = {
+      {"Corner", 760, 465, 1920, 1080, 1920, 1080, {760, 465, 400, 150}, 0, 0},
+      {"Inside", 1060, 600, 1920, 1080, 1920, 1080, {760, 465, 400, 150}, 300, 135},
+      {"HighDensity", 640, 360, 1280, 720, 2560, 1440, {880, 570, 800, 300}, 200, 75},
+      {"BarClampsToEdge", 10, 10, 1920, 1080, 1920, 1080, {760, 465, 400, 150}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const GamePoint p = WindowToPicture(c.wx, c.wy, c.winW, c.winH, c.outW, c.outH, c.at, 400, 150);
+    EXPECT_FLOAT_EQ(p.x, c.px) << c.name;
+    EXPECT_FLOAT_EQ(p.y, c.py) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qd

@@ -169,8 +169,9 @@ TEST(StepTimerOnACoarseClock, LongStepsSleep) {
 }
 
 // A browser-like clock: a sleep wakes at its deadline plus a lateness drawn from a table,
-// and sometimes (as a timer of whole milliseconds may) before it. Reading costs a microsecond,
-// so the longest run of reads without a sleep is the longest busy wait.
+// and sometimes (as a timer of whole milliseconds may) before it; a yield comes back after
+// the next lateness, as a sleep of no time does. Reading costs a microsecond, so the longest
+// run of reads without a sleep or yield is the longest busy wait.
 class LateClock final : public StepClock {
  public:
   explicit LateClock(std::vector<int64_t> latenessNs, int64_t earlyNs = 0)
@@ -189,6 +190,11 @@ class LateClock final : public StepClock {
     }
     now_ = std::max(now_, ns + lateness_[next_++ % lateness_.size()]);
   }
+  void Yield() override {
+    spinNs_ = 0;
+    ++yields_;
+    now_ += lateness_[next_++ % lateness_.size()];
+  }
   int64_t SleepGranularityNs() const override { return 0; }
   bool WakesLate() const override { return true; }
   void Work(int64_t ns) {
@@ -197,6 +203,9 @@ class LateClock final : public StepClock {
   }
   int64_t Peek() const { return now_; }
   int64_t LongestSpinNs() const { return longestSpinNs_; }
+  // How often the page had its turn: sleeps and yields.
+  int Turns() const { return sleeps_ + yields_; }
+  int Yields() const { return yields_; }
 
  private:
   static constexpr int64_t kReadNs = 1'000;
@@ -207,6 +216,7 @@ class LateClock final : public StepClock {
   int64_t spinNs_ = 0;
   int64_t longestSpinNs_ = 0;
   int sleeps_ = 0;
+  int yields_ = 0;
 };
 
 // How browser timers wake: most wake-ups late by a fraction of a millisecond, a few by 8 to
@@ -295,8 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LateCase{"AnythingUpTo7", {{1000, 0.0, 7.0}}, 6}),
     [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
-// A step whose own work runs past its period is not made up: the wait returns at once and the
-// next step is a whole period again, with or without a Start in between.
+// A step whose own work runs past its period is not made up: the wait returns as soon as the
+// page has had its turn and the next step is a whole period again, with or without a Start in
+// between.
 TEST(StepTimerWakingLate, AnOverrunIsNotMadeUp) {
   for (bool startEachStep : {true, false}) {
     SCOPED_TRACE(startEachStep ? "Start at each step" : "Start once");
@@ -306,7 +317,7 @@ TEST(StepTimerWakingLate, AnOverrunIsNotMadeUp) {
     clock.Work(25'000'000);
     const int64_t overran = clock.Peek();
     timer.Wait();
-    EXPECT_LT(clock.Peek() - overran, 100'000);  // at once
+    EXPECT_LT(clock.Peek() - overran, 300'000 + 100'000);  // after the page's turn alone
     const int64_t next = clock.Peek();
     if (startEachStep) timer.Start(10);
     clock.Work(1'000'000);
@@ -343,6 +354,62 @@ TEST(StepTimerWakingLate, AVeryLateWakeUpShortensOnlyTheNextStep) {
     }
   }
 }
+
+// Every wait gives the page its turn at least once, so its canvas shows the frames and input
+// arrives whatever the steps cost: when every step overruns its period, and when each step
+// leaves less than the busy rest of a wait. Neither shortens a ride below its periods nor
+// lengthens it beyond what its work and the turns take; a step that sleeps needs no yield on
+// top.
+struct TurnCase {
+  const char* name;
+  int64_t workNs;  // each step's own work, for 10 ms steps
+  int64_t turnNs;  // how late a yield comes back
+  bool yields;     // whether the waits need a yield beside their sleeps
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StepTimerTurns : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(StepTimerTurns, EveryWaitGivesThePageItsTurn) {
+  constexpr int kSteps = 200;
+  constexpr int64_t kPeriodNs = 10'000'000;
+  const TurnCase& c = GetParam();
+  LateClock clock({c.turnNs});
+  StepTimer timer(clock);
+  const int64_t rideStart = clock.Peek();
+  int64_t stepStart = rideStart;
+  for (int step = 0; step < kSteps; ++step) {
+    timer.Start(10);
+    clock.Work(c.workNs);
+    const int turns = clock.Turns();
+    const int64_t worked = clock.Peek();
+    timer.Wait();
+    ASSERT_GT(clock.Turns(), turns) << "step " << step;
+    if (c.workNs > kPeriodNs) {
+      // No wait beyond the turn: the overrun is not made longer either.
+      EXPECT_LE(clock.Peek() - worked, c.turnNs + 10'000) << "step " << step;
+    }
+    EXPECT_GE(clock.Peek() - stepStart, std::min(c.workNs, kPeriodNs / 4)) << "step " << step;
+    stepStart = clock.Peek();
+  }
+  EXPECT_EQ(clock.Yields() > 0, c.yields);
+  const int64_t ride = clock.Peek() - rideStart;
+  // A step lasts its period, or its work and the turn when they take longer.
+  const int64_t paced = kSteps * std::max(kPeriodNs, c.workNs + c.turnNs);
+  EXPECT_GE(ride, kSteps * kPeriodNs);
+  EXPECT_LE(ride, paced * 1005 / 1000) << "ride " << ride / 1'000'000 << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, StepTimerTurns,
+    ::testing::Values(TurnCase{"EveryStepOverruns", 25'000'000, 4'000'000, true},
+                      TurnCase{"EveryStepJustOverruns", 10'000'000, 4'000'000, true},
+                      TurnCase{"EveryStepLeavesUnderTheBusyRest", 9'920'000, 50'000, true},
+                      TurnCase{"EveryStepLeavesTime", 2'000'000, 4'000'000, false}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 // A sleep that ends well before the deadline is followed by another sleep, not by a busy wait
 // through the rest.

@@ -66,7 +66,15 @@ web_build() {
   elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$QD_WEB_BUILD/CMakeCache.txt"; then
     cmake -S . -B "$QD_WEB_BUILD" "-DQD_WERROR=$werror" || return 1
   fi
-  cmake --build "$QD_WEB_BUILD" -j "${QD_JOBS:-2}" || return 1
+  # The linker's tools print their warnings past the compiler's -Werror (binaryen's, of an
+  # ASYNCIFY list that matches nothing, say): where warnings are errors, they fail the build.
+  local log="$QD_WEB_BUILD/build.log"
+  cmake --build "$QD_WEB_BUILD" -j "${QD_JOBS:-2}" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || return 1
+  if [ "$werror" = ON ] && grep -i 'warning' "$log" | grep -v '^\[[0-9]*/[0-9]*\] '; then
+    echo "the browser build printed warnings (above)" >&2
+    return 1
+  fi
   web_sizes
 }
 

@@ -18,6 +18,9 @@ const [pageDir, goldenTitle, shotDir] = process.argv.slice(2);
 const CHROMIUM = process.env.QD_CHROMIUM || '/usr/bin/chromium';
 const DEMO_SECONDS = 43.729;
 const DEMO_TOLERANCE = 0.01;
+// How much the throttled page's processor is slowed, and for how long.
+const THROTTLE_RATE = 20;
+const THROTTLE_MS = 4000;
 // The page keeps the times here (the player's folder in the page's lasting store).
 const STORE = '/lasting';
 const SCORE_PATH = '/lasting/quillamar-dervosk/SCORE.txt';
@@ -298,6 +301,204 @@ check('no IndexedDB', async (browser, url) => {
   }));
   if (!notice.shown || !notice.text.includes('best times last only until')) {
     fail(`no note that the times last for this visit only (${JSON.stringify(notice)})`);
+  }
+  await context.close();
+});
+
+// Runs fn(pixels, width, height, arg) in the page over the RGBA pixels of a screenshot of it:
+// what the player sees, buttons and lines over the canvas included (device pixel ratio 1).
+async function inScreenshot(page, fn, arg) {
+  const png = await page.screenshot({encoding: 'base64'});
+  return page.evaluate(async (png, source, arg) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const shot = document.createElement('canvas');
+    shot.width = image.width;
+    shot.height = image.height;
+    const context = shot.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, shot.width, shot.height).data;
+    return new Function('p', 'w', 'h', 'arg', 'return (' + source + ')(p, w, h, arg);')(
+        pixels, shot.width, shot.height, arg);
+  }, png, fn.toString(), arg);
+}
+
+// The share of the game's picture that the page covers: pixels of the screenshot that differ
+// from the canvas within the 4:3 rectangle the canvas fits the picture into.
+function coveredShare(page) {
+  return inScreenshot(page, (seen, w, h) => {
+    const pw = Math.min(w, Math.floor(h * 4 / 3));
+    const ph = Math.min(h, Math.floor(w * 3 / 4));
+    const x0 = Math.floor((w - pw) / 2);
+    const y0 = Math.floor((h - ph) / 2);
+    const drawn = document.getElementById('canvas').getContext('2d').getImageData(0, 0, w, h).data;
+    let differing = 0;
+    for (let y = y0; y < y0 + ph; y++) {
+      for (let i = (y * w + x0) * 4; i < (y * w + x0 + pw) * 4; i += 4) {
+        const d = Math.max(Math.abs(seen[i] - drawn[i]), Math.abs(seen[i + 1] - drawn[i + 1]),
+            Math.abs(seen[i + 2] - drawn[i + 2]));
+        if (d > 8) differing++;
+      }
+    }
+    return differing / (pw * ph);
+  });
+}
+
+// The smallest rectangle of the screenshot holding every pixel that is not black, as
+// {x, y, w, h}.
+function litBox(page) {
+  return inScreenshot(page, (p, w, h) => {
+    let x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let y = 0; y < h; y++) {
+      for (let x = 0; x < w; x++) {
+        const i = (y * w + x) * 4;
+        if (Math.max(p[i], p[i + 1], p[i + 2]) > 8) {
+          x0 = Math.min(x0, x);
+          x1 = Math.max(x1, x);
+          y0 = Math.min(y0, y);
+          y1 = Math.max(y1, y);
+        }
+      }
+    }
+    return {x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1};
+  });
+}
+
+// The warning for a bad stored SCORE.txt keeps its own shape and size on a wide and a tall
+// page, centred, as on a desktop (where it is a small window of its own): the same rectangle
+// as on a page of the game's own size, never stretched to the page; its OK button answers a
+// click where the page shows it.
+check('bad SCORE.txt warning shape', async (browser, url) => {
+  let own = null;
+  for (const [width, height] of [[800, 600], [1920, 1080], [600, 1000]]) {
+    const context = await browser.createBrowserContext();
+    await storeScore(context, url, BAD_SCORE);
+    const page = await openGame(context, url, width, height);
+    await sleep(5000);
+    await shot(page, `bad_score_${width}x${height}`);
+    // The page's own button is not the warning's (its place has a check of its own).
+    await page.$eval('#fullscreen', (e) => e.style.display = 'none');
+    const box = await litBox(page);
+    const size = `${width}x${height}`;
+    console.log(`the warning at ${size}: ${box.w}x${box.h} at ${box.x}, ${box.y}`);
+    own = own || box;
+    if (box.w !== own.w || box.h !== own.h) {
+      fail(`at ${size} the warning is ${box.w}x${box.h}, not ${own.w}x${own.h}`);
+    }
+    if (Math.abs(box.x * 2 + box.w - width) > 1 || Math.abs(box.y * 2 + box.h - height) > 1) {
+      fail(`at ${size} the warning is not centred (${box.x}, ${box.y})`);
+    }
+    if (box.w >= width && box.h >= height) fail(`at ${size} the warning fills the page`);
+    // A click on its OK button, where the page shows it, closes it and ends the game.
+    await page.mouse.click(box.x + box.w / 2, box.y + Math.round(box.h * 0.85));
+    await page.waitForSelector('#ended', {visible: true, timeout: 10000})
+        .catch(() => fail(`at ${size} a click on OK did not close the warning`));
+    await context.close();
+  }
+});
+
+// The full-screen button's opacity once its fading has ended.
+async function fullscreenOpacity(page) {
+  await sleep(700);
+  return page.$eval('#fullscreen', (e) => Number(getComputedStyle(e).opacity));
+}
+
+// The full-screen button covers none of the title's picture (the ghost line at its foot
+// included) on a 4:3 page, a wide one and a tall one: it stays in the black bars where they
+// have room for it, and on a 4:3 page shows only while the pointer moves.
+check('full-screen button over no picture', async (browser, url) => {
+  for (const [width, height, bars] of [[800, 600, false], [1920, 1080, true], [600, 1000, true]]) {
+    const context = await browser.createBrowserContext();
+    await storeScore(context, url, TITLE_SCORE);
+    const page = await openGame(context, url, width, height);
+    await firstPresent(page);
+    await settle(page, 2000, 30000);
+    const size = `${width}x${height}`;
+    if (!bars) {
+      await page.mouse.move(width / 3, height / 3);
+      if (await fullscreenOpacity(page) === 0) fail(`at ${size} a moving pointer shows no button`);
+      await page.waitForFunction(
+          () => getComputedStyle(document.getElementById('fullscreen')).opacity === '0',
+          {timeout: 10000});
+    } else if (await fullscreenOpacity(page) === 0) {
+      fail(`at ${size} the button is hidden though the bars have room for it`);
+    }
+    await shot(page, `fullscreen_button_${size}`);
+    const share = await coveredShare(page);
+    console.log(`at ${size} the page covers ${(share * 100).toFixed(3)} % of the picture`);
+    if (share > 0) fail(`at ${size} the page covers ${(share * 100).toFixed(3)} % of the picture`);
+    await context.close();
+  }
+});
+
+// A page whose every step overruns its period (a slow phone, a throttled tab) still gives
+// the browser its turn between steps: with the processor slowed many times during the demo,
+// the browser's animation frames (in which it paints the canvas) keep coming and the game's
+// frames reach the canvas, instead of the page freezing until the ride ends.
+check('throttled page', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 1920, 1080);
+  await firstPresent(page);
+  await settle(page, 2000, 30000);
+  // DEMO at picture pixel (400, 500), as in the demo check.
+  await page.mouse.click(240 + 400 * 1.8, 500 * 1.8);
+  await sleep(4000);  // past the approach, into the ride
+  await page.evaluate(() => {
+    window.qdFrames = [];
+    // When each animation frame's callback ran, after the task before it.
+    const frame = () => {
+      window.qdFrames.push(performance.now());
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  const cdp = await page.target().createCDPSession();
+  const throttledFrom = await page.evaluate(() => performance.now());
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: THROTTLE_RATE});
+  await sleep(THROTTLE_MS);
+  // A page that never gives the browser its turn answers nothing until its ride ends.
+  const answered = await Promise.race([
+    cdp.send('Emulation.setCPUThrottlingRate', {rate: 1}).then(() => true),
+    sleep(20000).then(() => false),
+  ]);
+  if (!answered) fail('the page froze while throttled: no answer for 20 s');
+  // Each game frame of the throttled window, and whether the browser painted (ran an
+  // animation frame) between it and the next one.
+  const {presents, unpainted, longest} = await page.evaluate((from, until) => {
+    const ends = window.qdPresents.map((p) => p[1]).filter((t) => t >= from && t <= until);
+    const frames = window.qdFrames.filter((t) => t >= from && t <= until);
+    const unpainted = ends.slice(1).filter((end, i) =>
+      !frames.some((t) => t > ends[i] && t <= end)).length;
+    const longest = Math.max(0, ...frames.slice(1).map((t, i) => t - frames[i]));
+    return {presents: ends.length, unpainted, longest};
+  }, throttledFrom, throttledFrom + THROTTLE_MS);
+  console.log(`throttled ${THROTTLE_RATE}x for ${THROTTLE_MS} ms: ${presents} presents, ` +
+              `${unpainted} not painted before the next, longest gap between animation frames ` +
+              `${longest.toFixed(0)} ms`);
+  if (presents < 2) fail(`only ${presents} presents while throttled: the demo did not run`);
+  if (unpainted > 0) fail(`${unpainted} of ${presents} frames never reached the screen`);
+  await context.close();
+});
+
+// A phone's small screen: the page fits the picture to any canvas, so the game starts and
+// shows its picture instead of the desktop's warning that the screen is below 800x600.
+check('small screen', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 390, 700, async (p) => {
+    const cdp = await p.target().createCDPSession();
+    await cdp.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 700,
+      deviceScaleFactor: 1, mobile: false, screenWidth: 390, screenHeight: 700});
+  });
+  const screen = await page.evaluate(() => [window.screen.width, window.screen.height]);
+  if (screen[0] !== 390 || screen[1] !== 700) fail(`the screen is ${screen.join('x')}, not 390x700`);
+  await firstPresent(page);
+  await settle(page, 2000, 30000);
+  await shot(page, 'small_screen');
+  if (await page.$eval('#ended', (e) => getComputedStyle(e).display !== 'none')) {
+    fail('the game ended on a small screen');
   }
   await context.close();
 });
