@@ -11,13 +11,14 @@ namespace qd::testing {
 namespace {
 
 // A program folder whose mode takes the writes away, which stops even the superuser here.
-INSTANTIATE_TEST_SUITE_P(
-    Modes, InstalledCopy,
-    ::testing::Values(RefusingFolder{
-        "read_only_folder",
-        [](ShellWorld& w) { ASSERT_EQ(::chmod(w.programDir.c_str(), 0555), 0); },
-        [](ShellWorld& w) { ::chmod(w.programDir.c_str(), 0755); }}),
-    RefusingFolderName);
+INSTANTIATE_TEST_SUITE_P(Modes, InstalledCopy,
+                         ::testing::Values(RefusingFolder{
+                             "read_only_folder",
+                             [](ShellWorld& w) {
+                               ASSERT_EQ(::chmod(w.programDir.c_str(), 0555), 0);
+                             },
+                             [](ShellWorld& w) { ::chmod(w.programDir.c_str(), 0755); }}),
+                         RefusingFolderName);
 
 // The player's data folder, made by the first save, is for the player alone.
 TEST(FormLoad, TheDataFolderIsThePlayersAlone) {

@@ -240,11 +240,11 @@ TEST_P(InstalledCopy, ItsTimesAreReadAndSavedInTheUserFolder) {
 }
 
 // A copy built for installing, whose folder the system's installer owns.
-INSTANTIATE_TEST_SUITE_P(
-    Built, InstalledCopy,
-    ::testing::Values(RefusingFolder{
-        "installed_build", [](ShellWorld& w) { w.fake.installedCopy = true; }, nullptr}),
-    RefusingFolderName);
+INSTANTIATE_TEST_SUITE_P(Built, InstalledCopy,
+                         ::testing::Values(RefusingFolder{
+                             "installed_build", [](ShellWorld& w) { w.fake.installedCopy = true; },
+                             nullptr}),
+                         RefusingFolderName);
 
 // A writable program folder with a write-protected SCORE.txt keeps the file where it is: the
 // player protected those times.
@@ -260,7 +260,7 @@ TEST(FormLoad, AWriteProtectedFileInAWritableFolderStaysTheOneUsed) {
   EXPECT_EQ(w.s().BestTimes[1].Total, 4523);
   w.s().FinalHundredths = 4000;  // a new best time, so a save would change the file
   InsertBestTime(w.s());
-  SaveBestTimes(w.c);  // fails without a warning box; the time stays unsaved
+  SaveBestTimes(w.c);              // fails without a warning box; the time stays unsaved
   SetWriteProtected(path, false);  // so the folder can be removed
   EXPECT_EQ(w.ReadFile(path), kept);
   EXPECT_EQ(w.ReadFile(w.userDir + "SCORE.txt"), "");

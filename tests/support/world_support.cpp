@@ -32,8 +32,8 @@ std::string ReadFileBytes(const std::string& path) {
 
 void SetWriteProtected(const std::string& path, bool protect) {
   namespace fs = std::filesystem;
-  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write |
-                               fs::perms::others_write;
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(path, protect ? kWrite : fs::perms::owner_write,
                   protect ? fs::perm_options::remove : fs::perm_options::add);
 }
