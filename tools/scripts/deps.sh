@@ -74,3 +74,10 @@ qd_build() {
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# The CPU time (user and system, whole seconds) of the finished processes that the shell with
+# the process id $1 started, their own children included.
+qd_children_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.0f\n", ($14 + $15) / hz }' \
+    "/proc/$1/stat"
+}

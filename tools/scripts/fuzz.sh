@@ -6,13 +6,16 @@
 # per-input limit fails the run; the input that did it is left in <build folder>/fuzz-artifacts/.
 # Add that input to the target's corpus folder together with its fix.
 #
-# Usage: tools/scripts/fuzz.sh [seconds in all, default 60] [build folder, default build-fuzz]
+# Usage: tools/scripts/fuzz.sh [--build-only] [seconds in all, default 60] [build folder,
+# default build-fuzz]; --build-only builds the two targets and runs nothing.
 # QD_WERROR=ON makes warnings errors (on by default when CI is set).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
 qd_install_missing
 
+build_only=0
+if [[ ${1:-} == --build-only ]]; then build_only=1; shift; fi
 seconds=${1:-60}
 dir=${2:-build-fuzz}
 
@@ -21,6 +24,7 @@ qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
   -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
 cmake --build "$dir" --target score_fuzz ghost_fuzz -j "$(nproc)"
+[[ $build_only == 1 ]] && exit 0
 
 artifacts="$dir/fuzz-artifacts"
 mkdir -p "$artifacts"

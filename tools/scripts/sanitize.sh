@@ -4,15 +4,18 @@
 # own and runs every test there, the end-to-end demo under Xvfb included with the sanitized
 # game. Any sanitizer report, from a test or from a program a test starts, fails the run.
 #
-# Usage: tools/scripts/sanitize.sh [build folder] [-- ctest arguments]
+# Usage: tools/scripts/sanitize.sh [--build-only] [build folder] [-- ctest arguments]
 #   tools/scripts/sanitize.sh                       # build-asan, every test
 #   tools/scripts/sanitize.sh build-asan -- -R besttimes
+#   tools/scripts/sanitize.sh --build-only          # build-asan built, no test run
 # QD_WERROR=ON makes warnings errors (on by default when CI is set).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
 qd_install_missing
 
+build_only=0
+if [[ ${1:-} == --build-only ]]; then build_only=1; shift; fi
 dir=build-asan
 if [[ $# -gt 0 && $1 != -- ]]; then dir=$1; shift; fi
 [[ ${1:-} == -- ]] && shift
@@ -27,6 +30,7 @@ qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=Debug -DQD_BUILD_BENCH=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$dir" -j "$(nproc)"
+[[ $build_only == 1 ]] && exit 0
 
 # Every sanitized process writes its reports to a file of its own under reports/ as well as
 # stopping with an error. A test that expects a program it starts to fail would otherwise

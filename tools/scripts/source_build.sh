@@ -6,9 +6,23 @@
 # folder for the player alone, and a build cache of that name would take its place.
 QD_CACHE_DIR="${QD_CACHE_DIR:-$HOME/.cache/quillamar-dervosk-build}"
 
+# Runs its arguments holding the cache's lock, so that two builds started at the same time
+# (the Windows and the browser SDL, say) never fetch or unpack the same source at once.
+qd_cache_locked() {
+  mkdir -p "$QD_CACHE_DIR"
+  (
+    flock 9
+    "$@"
+  ) 9>"$QD_CACHE_DIR/.lock"
+}
+
 # Adds a deb-src entry for the system's own Debian suites when apt has none, and refreshes
 # the package lists once so that apt-get source can find the packages.
 qd_ensure_deb_src() {
+  qd_cache_locked qd_add_deb_src
+}
+
+qd_add_deb_src() {
   if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
     return 0
   fi
@@ -39,6 +53,10 @@ qd_source_version() {
 # Unpacks the source package $1 at version $2 (fetched once into $QD_CACHE_DIR/src) and prints
 # the folder that holds it, with Debian's patches applied.
 qd_source_tree() {
+  qd_cache_locked qd_unpack_source "$@"
+}
+
+qd_unpack_source() {
   local pkg=$1 version=$2
   local dir="$QD_CACHE_DIR/src/${pkg}_$version"
   if [ ! -f "$dir/.unpacked" ]; then
@@ -74,10 +92,12 @@ qd_source_build() {
     return 0
   fi
   echo "$pkg $version: building into $prefix"
+  local start=$SECONDS me=$BASHPID cpu
   tree=$(qd_source_tree "$pkg" "$version") || return 1
   build="$prefix/.build/$pkg"
   rm -rf "$build" "$stamp"
   mkdir -p "$build"
+  cpu=$(qd_children_cpu "$me")
   cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     $(qd_compiler_launcher) "$@" >"$build.log" 2>&1 &&
@@ -90,6 +110,7 @@ qd_source_build() {
   rm -rf "$build"
   mkdir -p "$prefix/.built"
   echo "$key" >"$stamp"
+  echo "$pkg $version: built in $((SECONDS - start)) s, $(($(qd_children_cpu "$me") - cpu)) s of CPU"
 }
 
 # Static builds of SDL2_mixer and SDL2_image install no pkg-config file; the game's build finds

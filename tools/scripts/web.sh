@@ -3,7 +3,8 @@
 # Debian's source packages into a cache with emscripten, builds the game as a static page (a
 # folder any static web host serves), runs the game-logic tests under node and the page's
 # end-to-end tests in Debian's Chromium.
-# Usage: tools/scripts/web.sh [sdl|build|test|e2e|all] (default all).
+# Usage: tools/scripts/web.sh [deps|sdl|build|test|e2e|all] (default all); deps installs the
+# packages and the deb-src entry and stops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
@@ -104,6 +105,7 @@ main() {
   local stage=${1:-all}
   qd_install_missing
   case $stage in
+    deps) qd_ensure_deb_src ;;
     sdl) web_sdl ;;
     build) web_build ;;
     test) web_build && web_test ;;

@@ -2,7 +2,8 @@
 # The Windows build: installs the cross tools, builds SDL2, SDL2_mixer and SDL2_image from
 # Debian's source packages into a cache, cross-builds the game and its tests with mingw-w64,
 # runs the tests and the end-to-end checks under Wine, and makes the portable zip and the
-# installer. Usage: tools/scripts/windows.sh [sdl|build|test|e2e|package|all] (default all).
+# installer. Usage: tools/scripts/windows.sh [deps|sdl|build|test|e2e|package|all] (default all);
+# deps installs the packages and the deb-src entry and stops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
@@ -219,6 +220,7 @@ main() {
   local stage=${1:-all}
   qd_install_missing
   case $stage in
+    deps) qd_ensure_deb_src ;;
     sdl) windows_sdl ;;
     build) windows_build ;;
     test) windows_build && windows_test ;;

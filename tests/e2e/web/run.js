@@ -4,6 +4,8 @@
 // tab, shows the game's warning for a bad stored SCORE.txt without touching it, and says once
 // that times last for the visit where the browser keeps nothing. Prints the page's figures
 // (load to opening picture, present times at 1920x1080).
+// A full player ride by keyboard reaches BRAVO and its time stays ranked after a reload; a
+// pad plays through the browser's Gamepad API. QD_E2E_ONLY=<pattern> runs only some checks.
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -300,6 +302,286 @@ check('no IndexedDB', async (browser, url) => {
   await context.close();
 });
 
+// ---- A full player ride by keyboard, the reload, and pads ----
+
+const ASSETS = path.join(__dirname, '..', '..', '..', 'assets');
+// The keys of the ride (ride_keys.txt): milliseconds after the key that starts it, and the
+// key. The native ride tests play the same file on the fake and drift it.
+const RIDE_KEYS = process.env.QD_RIDE_KEYS || path.join(__dirname, 'ride_keys.txt');
+// Speed class 1 (the class of the key schedule) and two times either side of the ride's.
+const RIDE_SCORE = '1\r\n4000,0,4,0,0,0\r\n5000,0,5,0,0,0\r\n18000,3,0,0,0,0\r\n' +
+    '18000,3,0,0,0,0\r\n18000,3,0,0,0,0\r\n';
+
+function rideKeys() {
+  return fs.readFileSync(RIDE_KEYS, 'utf8').split('\n')
+      .filter((line) => line.trim() && !line.startsWith('#'))
+      .map((line) => {
+        const [ms, key] = line.trim().split(/\s+/);
+        if (key !== 'Left' && key !== 'Right') fail(`bad line in ${RIDE_KEYS}: ${line}`);
+        return {ms: Number(ms), key: key === 'Left' ? 'ArrowLeft' : 'ArrowRight'};
+      });
+}
+
+// RGBA pixels as the page sees them: of a GIF (base64) that the browser decodes, or of the
+// canvas when there is none. Returns width, height and the bytes.
+async function pagePixels(page, gif) {
+  const {width, height, data} = await page.evaluate(async (gif) => {
+    let source = document.getElementById('canvas');
+    if (gif) {
+      const bitmap = await createImageBitmap(new Blob(
+          [Uint8Array.from(atob(gif), (c) => c.charCodeAt(0))], {type: 'image/gif'}));
+      source = new OffscreenCanvas(bitmap.width, bitmap.height);
+      source.getContext('2d').drawImage(bitmap, 0, 0);
+    }
+    const rgba = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 0x8000) {
+      text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
+    }
+    return {width: source.width, height: source.height, data: btoa(text)};
+  }, gif);
+  return {width, height, rgba: Buffer.from(data, 'base64')};
+}
+
+// One of the game's pictures (assets/, 8-bit GIFs in the game's one palette) as the canvas
+// shows it.
+function gamePicture(page, name) {
+  return pagePixels(page, fs.readFileSync(path.join(ASSETS, name)).toString('base64'));
+}
+
+// The canvas' whole 800x600 picture.
+async function canvasPicture(page) {
+  const picture = await pagePixels(page, null);
+  if (picture.width !== 800 || picture.height !== 600) {
+    fail(`the canvas is ${picture.width}x${picture.height}, not 800x600`);
+  }
+  return picture;
+}
+
+// How many pixels of the w x h block at (x, y) of picture a differ from the block at
+// (sx, sy) of picture b. Pixels a picture leaves transparent stand for black.
+function differingPixels(a, x, y, b, sx, sy, w, h) {
+  let differing = 0;
+  for (let row = 0; row < h; row++) {
+    for (let col = 0; col < w; col++) {
+      const i = ((y + row) * a.width + x + col) * 4;
+      const j = ((sy + row) * b.width + sx + col) * 4;
+      const opaque = b.rgba[j + 3] !== 0;
+      let d = 0;
+      for (let k = 0; k < 3; k++) {
+        d = Math.max(d, Math.abs(a.rgba[i + k] - (opaque ? b.rgba[j + k] : 0)));
+      }
+      if (d > 8) differing++;
+    }
+  }
+  return differing;
+}
+
+// Reads the digits of a time line on the screen: the glyph of the sheet (cells w x h in the
+// glyph row at sheetY) that matches each cell best, when it matches clearly.
+function readDigits(screen, x, y, cells, sheet, w, h, sheetY) {
+  return cells.map((cellX) => {
+    const scores = [];
+    for (let d = 0; d <= 9; d++) {
+      scores.push(differingPixels(screen, x + cellX, y, sheet, d * w, sheetY, w, h));
+    }
+    const order = [...scores.keys()].sort((a, b) => scores[a] - scores[b]);
+    const [best, next] = order;
+    // Neighbouring cells overlap a little, so a true glyph need not match every pixel.
+    if (scores[best] > w * h * 0.15 || scores[next] < scores[best] * 2 + 10) {
+      fail(`no clear digit at (${x + cellX}, ${y}): differing pixels by digit ${scores}`);
+    }
+    return best;
+  });
+}
+
+// A time's digits: minutes, tens of seconds, seconds, tenths, hundredths.
+function splitDigits(t) {
+  return [Math.floor(t / 6000), Math.floor(t % 6000 / 1000), Math.floor(t % 1000 / 100),
+    Math.floor(t % 100 / 10), t % 10];
+}
+
+// The large time of the goal screen, in hundredths.
+function goalTime(screen, largeSheet) {
+  const d = readDigits(screen, 190, 125, [0, 113, 171, 304, 362], largeSheet, 72, 76, 0);
+  return d[0] * 6000 + d[1] * 1000 + d[2] * 100 + d[3] * 10 + d[4];
+}
+
+// The five rows of the ranking panel at (254, 235) as [rank, minutes, ... hundredths].
+function panelRows(screen, smallSheet) {
+  const rows = [];
+  for (let r = 1; r <= 5; r++) {
+    rows.push(readDigits(screen, 289, 278 + 34 * (r - 1), [0, 60, 107, 127, 181, 201], smallSheet,
+        24, 25, 0));
+  }
+  return rows;
+}
+
+// SCORE.txt's six lines in the desktop's format: the speed class, then five rows of Total and
+// its five digits, each line ended by CR LF. Returns {speedClass, totals}.
+function parseScore(text) {
+  if (!text.endsWith('\r\n')) fail(`SCORE.txt does not end its last line: ${JSON.stringify(text)}`);
+  const lines = text.slice(0, -2).split('\r\n');
+  if (lines.length !== 6 || !/^[0-7]$/.test(lines[0])) fail(`SCORE.txt is ${JSON.stringify(text)}`);
+  const totals = lines.slice(1).map((line) => {
+    if (!/^\d+(,\d){5}$/.test(line)) fail(`a row of SCORE.txt reads "${line}"`);
+    const [total, ...digits] = line.split(',').map(Number);
+    if (digits.join() !== splitDigits(total).join()) fail(`the row "${line}" holds other digits`);
+    return total;
+  });
+  return {speedClass: Number(lines[0]), totals};
+}
+
+// The panel shows these totals, ranked 1 to 5.
+function checkPanel(screen, smallSheet, totals, when) {
+  const shown = panelRows(screen, smallSheet);
+  const want = totals.map((t, i) => [i + 1, ...splitDigits(t)]);
+  if (shown.join(';') !== want.join(';')) {
+    fail(`${when} the ranking panel shows ${shown.join(' / ')}, not ${want.join(' / ')}`);
+  }
+}
+
+// Waits for the first picture after the cover's click, then for the title to stay still.
+async function toTitle(page) {
+  await firstPresent(page);
+  await settle(page, 2000, 30000);
+}
+
+// Waits until the game starts drawing again after a quiet picture.
+async function drawsAgain(page, timeoutMs) {
+  const from = await page.evaluate(() => window.qdPresents.length);
+  await page.waitForFunction((from) => window.qdPresents.length > from, {timeout: timeoutMs}, from);
+}
+
+// Presses the schedule's keys, each at its moment after start (node's milliseconds).
+async function playKeys(page, keys, start) {
+  const late = [];
+  for (const {ms, key} of keys) {
+    const wait = start + ms - performance.now();
+    if (wait > 0) await sleep(wait);
+    late.push(performance.now() - start - ms);
+    await page.keyboard.press(key);
+  }
+  return Math.max(...late);
+}
+
+// From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
+// stored SCORE.txt, and after a reload on the title's ranking panel.
+check('player ride by keyboard to BRAVO, then a reload', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, RIDE_SCORE);
+  const old = parseScore(RIDE_SCORE);
+  const page = await openGame(context, url, 800, 600);
+  await toTitle(page);
+  const small = await gamePicture(page, 'ImgS_TIME.gif');
+  const large = await gamePicture(page, 'ImgL_TIME.gif');
+  const headlines = await gamePicture(page, 'ImgCOM_S.gif');
+  checkPanel(await canvasPicture(page), small, old.totals, 'before the ride');
+
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyK');
+  await page.keyboard.up('Alt');
+  await settle(page, 1000, 10000);
+  await page.keyboard.press('Space');  // the approach, to the ready screen
+  await drawsAgain(page, 5000);
+  await settle(page, 1500, 20000);
+  await shot(page, 'ride_ready');
+  const first = await page.evaluate(() => window.qdPresents.length);
+  const start = performance.now();
+  await page.keyboard.press('Space');  // the ride
+  await drawsAgain(page, 2000);
+  const late = await playKeys(page, rideKeys(), start);
+  const ended = await settle(page, 3000, 90000);
+  const rode = ended - await page.evaluate((i) => window.qdPresents[i][0], first);
+  await shot(page, 'ride_goal');
+  console.log(`ride by keys: ${(rode / 1000).toFixed(2)} s from its first frame to the goal ` +
+              `screen; the latest key went ${late.toFixed(0)} ms after its moment`);
+
+  const goal = await canvasPicture(page);
+  const headline = differingPixels(goal, 260, 40, headlines, 0, 0, 300, 60);
+  if (headline > 300 * 60 * 0.02) {
+    fail(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+  }
+  const time = goalTime(goal, large);
+  console.log(`the goal screen shows ${(time / 100).toFixed(2)} s`);
+
+  const stored = parseScore(await storedScore(context, url));
+  const want = [...old.totals, time].sort((a, b) => a - b).slice(0, 5);
+  if (stored.speedClass !== 1 || stored.totals.join() !== want.join()) {
+    fail(`the stored times are ${stored.totals} (class ${stored.speedClass}), not ${want}`);
+  }
+
+  await page.reload();
+  await page.waitForSelector('#cover', {visible: true});
+  await page.mouse.click(400, 300);
+  await toTitle(page);
+  await shot(page, 'ride_reloaded');
+  checkPanel(await canvasPicture(page), small, want, 'after the reload');
+  await context.close();
+});
+
+// A standard pad through the browser's Gamepad API, there before the page loads: the page
+// sees it through navigator.getGamepads() and the gamepadconnected event.
+function installPad(page) {
+  return page.evaluateOnNewDocument(() => {
+    const pad = {
+      id: 'Quillamar test pad (STANDARD GAMEPAD)',
+      index: 0,
+      connected: true,
+      mapping: 'standard',
+      timestamp: performance.now(),
+      buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+      axes: [0, 0, 0, 0],
+      vibrationActuator: null,
+    };
+    Object.defineProperty(Navigator.prototype, 'getGamepads',
+        {configurable: true, value: () => [pad, null, null, null]});
+    // The browser's own button: standard index, held or not; the pad's time moves on.
+    window.qdPadButton = (button, held) => {
+      pad.buttons[button] = {pressed: held, touched: held, value: held ? 1 : 0};
+      pad.timestamp = performance.now();
+    };
+    window.addEventListener('load', () => {
+      const event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    });
+  });
+}
+
+// Presses and releases a pad button (standard index: 0 is south) as a hand would.
+async function tapPad(page, button) {
+  await page.evaluate((b) => window.qdPadButton(b, true), button);
+  await sleep(150);
+  await page.evaluate((b) => window.qdPadButton(b, false), button);
+}
+
+// The pad plays as on the desktop: its first press on the mouse-mode title switches to
+// keyboard mode (the pointer goes), the next one runs the approach to the ready screen.
+check('pad', async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  await storeScore(context, url, TITLE_SCORE);
+  const page = await openGame(context, url, 800, 600, installPad);
+  await toTitle(page);
+  const cursor = () => page.$eval('#canvas', (e) => getComputedStyle(e).cursor);
+  if (await cursor() === 'none') fail('the pointer is hidden in mouse mode');
+  await tapPad(page, 0);
+  await settle(page, 1000, 10000);
+  await shot(page, 'pad_keyboard_mode');
+  if (await cursor() !== 'none') fail('the pad\'s first press did not switch to keyboard mode');
+  const title = await canvasPicture(page);
+
+  await tapPad(page, 0);
+  await drawsAgain(page, 5000);
+  await settle(page, 1500, 20000);
+  await shot(page, 'pad_ready');
+  // The ready screen shows the ride's background, not the title.
+  const ready = await canvasPicture(page);
+  const share = differingPixels(ready, 0, 0, title, 0, 0, 800, 600) / (800 * 600);
+  if (share < 0.5) fail(`the pad's second press left the title on view (${share.toFixed(2)})`);
+  await context.close();
+});
+
 async function main() {
   if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
   const server = await serve(pageDir);
@@ -313,7 +595,9 @@ async function main() {
   });
   let failed = 0;
   try {
-    for (const {name, fn} of checks) {
+    // QD_E2E_ONLY (a pattern) runs only the checks whose names match it.
+    const only = process.env.QD_E2E_ONLY ? new RegExp(process.env.QD_E2E_ONLY) : null;
+    for (const {name, fn} of checks.filter((c) => !only || only.test(c.name))) {
       try {
         await fn(browser, server.url);
         console.log(`PASS: ${name}`);
