@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,20 @@ TEST_F(WindowsStore, RefusesAFolderStandingAtTheName) {
   fs::create_directory(fs::u8path(path_));
   EXPECT_FALSE(ReplaceTextFile(path_, "new"));
   EXPECT_FALSE(ReadTextFile(path_).has_value());
+}
+
+// A folder that cannot take a file (here a path through a plain file, which refuses even an
+// administrator, as Program Files refuses a player): the probe says so, and a save there fails,
+// saying why, and leaves everything as it was.
+TEST_F(WindowsStore, AFolderThatCannotTakeAFileRefusesTheSave) {
+  std::ofstream(fs::u8path(dir_ + "plain"), std::ios::binary) << "x";
+  const std::string inside = dir_ + "plain\\";
+  EXPECT_FALSE(FolderTakesSaves(inside));
+  errno = 0;
+  EXPECT_FALSE(ReplaceTextFile(inside + "SCORE.txt", "new"));
+  EXPECT_NE(errno, 0);
+  EXPECT_EQ(Others("SCORE.txt"), std::vector<std::string>{"plain"});
+  EXPECT_EQ(ReadTextFile(dir_ + "plain"), "x");
 }
 
 TEST_F(WindowsStore, RefusesAFileLargerThanAScoreFileCanBe) {

@@ -6,7 +6,6 @@
 #include "shell/program_end.h"
 #include "shell/warnings.h"
 #include "tests/shell/shell_world.h"
-#include "tests/support/child_run.h"
 
 namespace qd::testing {
 namespace {
@@ -243,9 +242,8 @@ TEST(Shutdown, ACloseAtTheGoalScreenKeepsTheRankedTime) {
 }
 
 // A ranked time that could not be saved is tried again when the game ends: saved when the
-// folder has become writable meanwhile, else the game's warning says the times could not be
-// saved, and the game ends as a quit does. Run as an ordinary user, whom a read-only folder
-// stops.
+// file has become writable meanwhile, else the game's warning says the times could not be
+// saved, the old file stays as it was, and the game ends as a quit does.
 TEST(Shutdown, UnsavedTimesAreTriedAgainAndElseReported) {
   struct Case {
     const char* name;
@@ -253,45 +251,37 @@ TEST(Shutdown, UnsavedTimesAreTriedAgainAndElseReported) {
   };
   for (const Case& k : {Case{"StillReadOnly", false}, Case{"WritableAgain", true}}) {
     SCOPED_TRACE(k.name);
-    const ChildEnd end = RunAsPlayer(
-        [&] {
-          ShellWorld w;
-          if (w.Run() != ShellWorld::kIdle) return 100;
-          GameState& s = w.s();
-          const std::string dir = s.ScorePath.substr(0, s.ScorePath.rfind('/'));
-          const std::string before = w.ReadFile(s.ScorePath);
-          ::chmod(dir.c_str(), 0555);
-          s.Scene = 2;
-          s.RideSeconds = 45.23f;
-          ShowGoal(w.c);
-          int failed = 0;
-          if (!w.c.bestTimesUnsaved) failed |= 1;
-          if (k.writableAgain) ::chmod(dir.c_str(), 0755);
-          w.fake.PushClose();
-          int code = -1;
-          try {
-            w.fake.PumpEvents();
-          } catch (const ProgramEnd& e) {
-            code = e.code;
-          }
-          ::chmod(dir.c_str(), 0755);
-          if (code != 0) failed |= 2;
-          const std::string after = w.ReadFile(s.ScorePath);
-          const bool saved = after.find("\r\n4523,0,4,5,2,3\r\n") != std::string::npos;
-          if (saved != k.writableAgain) failed |= 4;
-          if (!saved && after != before) failed |= 8;
-          const std::vector<std::string> warned =
-              k.writableAgain
-                  ? std::vector<std::string>{}
-                  : std::vector<std::string>{std::string(kGameCaption) + "|" + kWarnScoreSave};
-          if (w.fake.warnings != warned) failed |= 16;
-          if (w.IndexOf("ddQuit") < 0) failed |= 32;
-          return failed;
-        },
-        std::chrono::seconds(20));
-    EXPECT_TRUE(end.exited && end.status == 0)
-        << end.Describe() << " (1 not unsaved, 2 exit code, 4 saved or not, 8 old file changed, "
-        << "16 warning boxes, 32 no shutdown)";
+    ShellWorld w;
+    ASSERT_EQ(w.Run(), ShellWorld::kIdle);
+    GameState& s = w.s();
+    const std::string before = w.ReadFile(s.ScorePath);
+    SetWriteProtected(s.ScorePath, true);
+    s.Scene = 2;
+    s.RideSeconds = 45.23f;
+    ShowGoal(w.c);
+    EXPECT_TRUE(w.c.bestTimesUnsaved);
+    if (k.writableAgain) SetWriteProtected(s.ScorePath, false);
+    w.fake.PushClose();
+    int code = -1;
+    try {
+      w.fake.PumpEvents();
+    } catch (const ProgramEnd& e) {
+      code = e.code;
+    }
+    SetWriteProtected(s.ScorePath, false);  // so the folder can be removed
+    EXPECT_EQ(code, 0);
+    const std::string after = w.ReadFile(s.ScorePath);
+    const bool saved = after.find("\r\n4523,0,4,5,2,3\r\n") != std::string::npos;
+    EXPECT_EQ(saved, k.writableAgain);
+    if (!saved) {
+      EXPECT_EQ(after, before);
+    }
+    const std::vector<std::string> warned =
+        k.writableAgain
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{std::string(kGameCaption) + "|" + kWarnScoreSave};
+    EXPECT_EQ(w.fake.warnings, warned);
+    EXPECT_GE(w.IndexOf("ddQuit"), 0);  // the shutdown ran
   }
 }
 

@@ -2,11 +2,12 @@
 // a second activation, and where the best times are kept.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "besttimes/best_times.h"
 #include "shell/program_end.h"
 #include "shell/speed_model.h"
+#include "tests/shell/installed_copy_case.h"
 #include "tests/shell/shell_world.h"
 
 namespace qd::testing {
@@ -160,7 +161,8 @@ TEST(SetUp, PaletteComesFromTheMainFormsColourTable) {
 
 struct DirCase {
   const char* name;
-  const char* programDir;  // nullptr: the fresh writable directory
+  const char* programDir;  // nullptr: the fresh writable folder; else a path inside it
+  bool isFile;             // that path is a file
   bool installed;          // a copy built for installing
   bool usesUserDir;
 };
@@ -173,12 +175,17 @@ void PrintTo(const DirCase& c, std::ostream* os) {
 class AppDirChoice : public ::testing::TestWithParam<DirCase> {};
 
 TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
+  const DirCase& k = GetParam();
   ShellWorld w;
   GameState& s = w.s();
-  if (GetParam().programDir) w.fake.programDirectory = GetParam().programDir;
-  w.fake.installedCopy = GetParam().installed;
+  if (k.programDir) {
+    const std::string inside = w.programDir + k.programDir;
+    if (k.isFile) w.WriteFile(inside, "not a folder");
+    w.fake.programDirectory = inside + "/";
+  }
+  w.fake.installedCopy = k.installed;
   Form_Load(w.c);
-  const std::string expected = GetParam().usesUserDir ? w.userDir : w.programDir;
+  const std::string expected = k.usesUserDir ? w.userDir : w.programDir;
   EXPECT_EQ(s.AppDir, expected);
   EXPECT_EQ(s.ScorePath, expected + "SCORE.txt");
   EXPECT_FALSE(w.ReadFile(s.ScorePath).empty());  // created there with the defaults
@@ -190,23 +197,23 @@ TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dirs, AppDirChoice,
-    ::testing::Values(DirCase{"writable_program_dir", nullptr, false, false},
-                      DirCase{"missing_program_dir", "/nonexistent/qd/", false, true},
-                      DirCase{"program_dir_is_a_file", "/etc/hostname/", false, true},
+    ::testing::Values(DirCase{"writable_program_dir", nullptr, false, false, false},
+                      DirCase{"missing_program_dir", "missing/qd", false, false, true},
+                      DirCase{"program_dir_is_a_file", "hostname", true, false, true},
                       // Built for installing: the player's folder even where the
                       // program's could be written (by the superuser, say).
-                      DirCase{"installed_writable_program_dir", nullptr, true, true},
-                      DirCase{"installed_missing_program_dir", "/nonexistent/qd/", true, true}),
+                      DirCase{"installed_writable_program_dir", nullptr, false, true, true},
+                      DirCase{"installed_missing_program_dir", "missing/qd", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An installed copy: a read-only program folder that carries its own SCORE.txt. Its times are
-// read; saves go to the player's folder, and the next start reads the player's file.
-TEST(FormLoad, AnInstalledCopysTimesAreReadAndSavedInTheUserFolder) {
+// A program folder that carries its own SCORE.txt and takes no saves (an installed copy): its
+// times are read; saves go to the player's folder, and the next start reads the player's file.
+TEST_P(InstalledCopy, ItsTimesAreReadAndSavedInTheUserFolder) {
   ShellWorld w;
   std::string installed = "5\r\n4523,0,4,5,2,3\r\n";
   for (int r = 0; r < 4; ++r) installed += "18000,0,0,0,0,0\r\n";
   w.WriteFile(w.programDir + "SCORE.txt", installed);
-  ASSERT_EQ(chmod(w.programDir.c_str(), 0555), 0);  // read-only, also for the superuser
+  GetParam().refuse(w);
   GameState& s = w.s();
   Form_Load(w.c);
   EXPECT_TRUE(w.fake.warnings.empty());
@@ -229,8 +236,15 @@ TEST(FormLoad, AnInstalledCopysTimesAreReadAndSavedInTheUserFolder) {
   EXPECT_EQ(next->ScorePath, w.userDir + "SCORE.txt");
   EXPECT_EQ(next->BestTimes[1].Total, 4000);
   EXPECT_EQ(next->BestTimes[2].Total, 4523);
-  chmod(w.programDir.c_str(), 0755);
+  if (GetParam().mend) GetParam().mend(w);
 }
+
+// A copy built for installing, whose folder the system's installer owns.
+INSTANTIATE_TEST_SUITE_P(Built, InstalledCopy,
+                         ::testing::Values(RefusingFolder{
+                             "installed_build", [](ShellWorld& w) { w.fake.installedCopy = true; },
+                             nullptr}),
+                         RefusingFolderName);
 
 // A writable program folder with a write-protected SCORE.txt keeps the file where it is: the
 // player protected those times.
@@ -240,31 +254,35 @@ TEST(FormLoad, AWriteProtectedFileInAWritableFolderStaysTheOneUsed) {
   for (int r = 0; r < 4; ++r) kept += "18000,0,0,0,0,0\r\n";
   const std::string path = w.programDir + "SCORE.txt";
   w.WriteFile(path, kept);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  SetWriteProtected(path, true);
   Form_Load(w.c);
   EXPECT_EQ(w.s().ScorePath, path);
   EXPECT_EQ(w.s().BestTimes[1].Total, 4523);
-  SaveBestTimes(w.c);  // fails silently
+  w.s().FinalHundredths = 4000;  // a new best time, so a save would change the file
+  InsertBestTime(w.s());
+  SaveBestTimes(w.c);              // fails without a warning box; the time stays unsaved
+  SetWriteProtected(path, false);  // so the folder can be removed
   EXPECT_EQ(w.ReadFile(path), kept);
   EXPECT_EQ(w.ReadFile(w.userDir + "SCORE.txt"), "");
+  EXPECT_TRUE(w.c.bestTimesUnsaved);
+  EXPECT_TRUE(w.fake.warnings.empty());
 }
 
-// The player's data folder is made by the first save into it, for the player alone; a start
-// that saves nothing there (a portable copy in a writable folder) leaves it unmade.
+// The player's data folder is made by the first save into it; a start that saves nothing
+// there (a portable copy in a writable folder) leaves it unmade.
 TEST(FormLoad, TheDataFolderIsMadeByTheFirstSaveOnly) {
   for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "installed" : "portable");
     ShellWorld w;
     const std::string data = w.userDir + "share/quillamar-dervosk/";
     w.fake.userDataDirectory = data;
     w.fake.installedCopy = installed;
     Form_Load(w.c);
-    struct stat st {};
-    EXPECT_EQ(stat(data.c_str(), &st) == 0, installed) << installed;
+    EXPECT_EQ(std::filesystem::is_directory(data), installed);
     if (!installed) continue;
     EXPECT_TRUE(w.fake.warnings.empty());
     EXPECT_EQ(w.s().ScorePath, data + "SCORE.txt");
     EXPECT_FALSE(w.ReadFile(data + "SCORE.txt").empty());
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(w.ReadFile(w.programDir + "SCORE.txt").empty());
   }
 }

@@ -30,6 +30,14 @@ std::string ReadFileBytes(const std::string& path) {
   return text.str();
 }
 
+void SetWriteProtected(const std::string& path, bool protect) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(path, protect ? kWrite : fs::perms::owner_write,
+                  protect ? fs::perm_options::remove : fs::perm_options::add);
+}
+
 std::string CallText(const std::string& name, std::initializer_list<long long> values) {
   std::ostringstream out;
   out << name;

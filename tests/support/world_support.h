@@ -17,6 +17,9 @@ std::string MakeTempDir(const std::string& prefix);
 void RemoveDirTree(const std::string& dir);
 // The bytes of a file ("" when it cannot be read).
 std::string ReadFileBytes(const std::string& path);
+// Takes away (or gives back) a file's write permission: its mode's write bits, or on Windows
+// its read-only attribute. The stores refuse such a file even to the superuser.
+void SetWriteProtected(const std::string& path, bool protect);
 // "ddBltFast 0 1 2 ..." from the values given.
 std::string CallText(const std::string& name, std::initializer_list<long long> values);
 // Index of the first call equal to call at or after from, or -1.
