@@ -70,7 +70,7 @@ void StepTimer::WaitWakingLate() {
     // The step's own work overran its period: the page still gets its turn (without it a
     // page whose every step overran would show no frame and take no input until the ride
     // ended), then the next period starts, and the lost time is not made up by shorter steps.
-    clock_->Yield();
+    clock_->GiveTurn();
     now = clock_->NowNs();
     startNs_ = now;
     Returned(now);
@@ -87,7 +87,7 @@ void StepTimer::WaitWakingLate() {
   if (!slept) {
     // Less than the busy rest was left: the turn comes after the deadline, and the next
     // period takes its time back as it does a late wake-up.
-    clock_->Yield();
+    clock_->GiveTurn();
     now = clock_->NowNs();
   }
   startNs_ = Resume(deadline, now);

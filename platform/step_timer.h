@@ -22,7 +22,7 @@ class StepClock {
   virtual bool WakesLate() const { return false; }
   // Gives the system its turn without waiting for any deadline (a browser page draws the
   // canvas and takes input then); asked only of clocks that wake late.
-  virtual void Yield() {}
+  virtual void GiveTurn() {}
 };
 
 // The system's own clock and its most precise sleep.

@@ -17,7 +17,7 @@ class WebStepClock final : public StepClock {
     if (left > 0) emscripten_sleep(static_cast<unsigned>((left + 999'999) / 1'000'000));
   }
   // A sleep of no time: the browser draws and delivers input, then the program goes on.
-  void Yield() override { emscripten_sleep(0); }
+  void GiveTurn() override { emscripten_sleep(0); }
   int64_t SleepGranularityNs() const override { return 0; }
   // Browser timers wake up to several milliseconds late, also on an idle machine.
   bool WakesLate() const override { return true; }

@@ -190,7 +190,7 @@ class LateClock final : public StepClock {
     }
     now_ = std::max(now_, ns + lateness_[next_++ % lateness_.size()]);
   }
-  void Yield() override {
+  void GiveTurn() override {
     spinNs_ = 0;
     ++yields_;
     now_ += lateness_[next_++ % lateness_.size()];
