@@ -238,6 +238,7 @@ qd_checks_verify() {
   build="$QD_CACHE_DIR/sdl-checks/verify/$QD_CHECKS_SYSTEM-$pkg"
   file="$QD_CHECKS_DIR/$QD_CHECKS_SYSTEM-$pkg.cmake"
   rm -rf "$build" "$build.full" "$build.answers"
+  mkdir -p "$(dirname "$build")"
   cpu=$(qd_children_cpu "$me")
   qd_source_configure "$tree" "$build" "$toolchain" "$prefix" "$@" >"$build.log" 2>&1 || {
     echo "$pkg: configure failed, see $build.log" >&2
