@@ -280,7 +280,7 @@ qd_checks_snapshot() {
     ! -path './CMakeFiles/[0-9]*/*' ! -name '*.ninja_log' -print0 |
     xargs -0 cp --parents -t "$out")
   qd_checks_results "$build/CMakeCache.txt" >"$out/check-results"
-  grep -E '^HAVE_[A-Za-z0-9_]*:INTERNAL=' "$build/CMakeCache.txt" | LC_ALL=C sort \
+  awk '/^HAVE_[A-Za-z0-9_]*:INTERNAL=/' "$build/CMakeCache.txt" | LC_ALL=C sort \
     >"$out/have-entries"
 }
 
