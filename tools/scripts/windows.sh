@@ -80,8 +80,10 @@ windows_wine_start() {
   HOME="$QD_WINE_HOME" "$QD_WINE" wineboot >/dev/null 2>&1 </dev/null || true
 }
 
+# Ends Wine's session in the prefix and waits until it has ended.
 windows_wine_stop() {
   HOME="$QD_WINE_HOME" "$QD_WINESERVER" -k >/dev/null 2>&1 || true
+  HOME="$QD_WINE_HOME" "$QD_WINESERVER" -w >/dev/null 2>&1 || true
 }
 
 # Runs a Windows program under Wine with the script's prefix: windows_wine PROGRAM ARGS...
@@ -117,19 +119,18 @@ windows_test() {
 }
 
 # The .exe under Wine on a virtual X server (tests/e2e/windows_e2e.sh); the title's picture
-# goes to $QD_SHOTS_DIR when it is set.
+# goes to $QD_SHOTS_DIR when it is set. The session windows_wine_start boots has no display,
+# and a new prefix's first boot leaves its desktop without one, where the game's window cannot
+# open: that session is ended, so that the game starts Wine's session inside the X server. The
+# demo is held to 1 % of the model's time, as on Linux and in the browser (measured here with
+# nothing else running: -0.2 % to +0.3 %); QD_DEMO_TOLERANCE_PERCENT widens it on a machine that
+# is busy with other work, whose late wake-ups the log's "steps:" lines show.
 windows_e2e() {
   windows_wine_start
+  windows_wine_stop
   local exe="$QD_WIN_BUILD/quillamar-dervosk.exe"
   local shots="${QD_SHOTS_DIR:-$QD_WIN_BUILD/e2e-shots}"
-  # Under Wine each event pump is a round trip to Wine's server, which on a loaded machine
-  # costs milliseconds; a step's pump before SetTimeKeeper now counts inside its period, and
-  # the demo measured 43.9-46.1 s here (+0.4 to +5.4 %) at a load of 5-7 on two cores, 47.2 s
-  # at 11: what is left is steps whose drawing overran their period and waits that woke late,
-  # both from the load (the log's "steps:" lines say which). The pass holds the demo to 10 %,
-  # which still catches a pace that rounds its steps up to the system tick (about +50 %).
-  HOME="$QD_WINE_HOME" QD_DEMO_TOLERANCE_PERCENT=${QD_DEMO_TOLERANCE_PERCENT:-10} \
-    bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots"
+  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots"
 }
 
 # The portable zip and the installer (cpack), and their sizes.
