@@ -3,8 +3,9 @@
 # Debian's source packages into a cache with emscripten, builds the game as a static page (a
 # folder any static web host serves), runs the game-logic tests under node and the page's
 # end-to-end tests in Debian's Chromium.
-# Usage: tools/scripts/web.sh [deps|sdl|build|test|e2e|all] (default all); deps installs the
-# packages and the deb-src entry and stops.
+# Usage: tools/scripts/web.sh [deps|sdl|sdl-checks|build|test|e2e|all] (default all); deps
+# installs the packages and the deb-src entry and stops; sdl-checks renews the SDL builds'
+# stale configure-check answers and proves that each answers file changes no configure result.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
@@ -25,19 +26,32 @@ QD_WEB_BUILD="${QD_WEB_BUILD:-build-web}"
 export NODE_PATH=/usr/share/nodejs
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
+# The configure checks' answers for emscripten: emcc drives Debian's clang, lld and
+# binaryen, and its sysroot is in the emscripten package.
+QD_CHECKS_SYSTEM=emscripten
+QD_CHECKS_COMPILER=emcc
+QD_CHECKS_PACKAGES="emscripten clang-14 llvm-14 lld-14 binaryen"
+
 # SDL2 with its emscripten video, audio, timer and file back ends, then SDL2_mixer with WAV
 # only and SDL2_image with its own BMP, GIF and PNG loaders, all static.
 web_sdl() {
   qd_ensure_deb_src
+  web_sdl_each qd_source_build
+  qd_write_helper_pc_files "$QD_WEB_PREFIX" emscripten
+}
+
+# Runs $1 (qd_source_build or qd_checks_verify) for each of the three packages, in order.
+web_sdl_each() {
+  local step=$1
   QD_SOURCE_CHAIN=""
-  qd_source_build libsdl2 "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
+  "$step" libsdl2 "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
-  qd_source_build libsdl2-mixer "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
+  "$step" libsdl2-mixer "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON \
     -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
-  qd_source_build libsdl2-image "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
+  "$step" libsdl2-image "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
     -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_PNG=ON \
@@ -45,7 +59,6 @@ web_sdl() {
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
-  qd_write_helper_pc_files "$QD_WEB_PREFIX" emscripten
 }
 
 # Builds the page (into $QD_WEB_BUILD/page) and the test programs; ctest runs the tests with
@@ -115,6 +128,7 @@ main() {
   case $stage in
     deps) qd_ensure_deb_src ;;
     sdl) web_sdl ;;
+    sdl-checks) web_sdl && web_sdl_each qd_checks_verify ;;
     build) web_build ;;
     test) web_build && web_test ;;
     e2e) web_build && web_e2e ;;

@@ -2,8 +2,10 @@
 # The Windows build: installs the cross tools, builds SDL2, SDL2_mixer and SDL2_image from
 # Debian's source packages into a cache, cross-builds the game and its tests with mingw-w64,
 # runs the tests and the end-to-end checks under Wine, and makes the portable zip and the
-# installer. Usage: tools/scripts/windows.sh [deps|sdl|build|test|e2e|package|all] (default all);
-# deps installs the packages and the deb-src entry and stops.
+# installer. Usage: tools/scripts/windows.sh [deps|sdl|sdl-checks|build|test|e2e|package|all]
+# (default all); deps installs the packages and the deb-src entry and stops; sdl-checks renews
+# the SDL builds' stale configure-check answers and proves that each answers file changes no
+# configure result.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
@@ -18,20 +20,34 @@ QD_WIN_TOOLCHAIN="$PWD/cmake/mingw-w64-x86_64.cmake"
 QD_WIN_PREFIX="$QD_CACHE_DIR/mingw-w64-x86_64"
 QD_WIN_BUILD="${QD_WIN_BUILD:-build-windows}"
 
+# The configure checks' answers for mingw-w64: the compiler and its runtime, the Windows
+# headers and import libraries, and the assembler and linker it calls.
+QD_CHECKS_SYSTEM=mingw-w64-x86_64
+QD_CHECKS_COMPILER=x86_64-w64-mingw32-gcc-posix
+QD_CHECKS_PACKAGES="gcc-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime
+  mingw-w64-common mingw-w64-x86-64-dev binutils-mingw-w64-x86-64"
+
 # SDL2 with its Windows video and audio back ends, then SDL2_mixer with WAV only and
 # SDL2_image with its own BMP, GIF and PNG loaders, all static.
 windows_sdl() {
   qd_ensure_deb_src
+  windows_sdl_each qd_source_build
+  qd_write_helper_pc_files "$QD_WIN_PREFIX" Windows
+}
+
+# Runs $1 (qd_source_build or qd_checks_verify) for each of the three packages, in order.
+windows_sdl_each() {
+  local step=$1
   QD_SOURCE_CHAIN=""
-  qd_source_build libsdl2 "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
+  "$step" libsdl2 "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
-  qd_source_build libsdl2-mixer "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
+  "$step" libsdl2-mixer "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON
   # VENDORED keeps the configure step from looking for a system libpng; the PNG loader is
   # the built-in one (stb_image), so nothing vendored is built.
-  qd_source_build libsdl2-image "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
+  "$step" libsdl2-image "$QD_WIN_TOOLCHAIN" "$QD_WIN_PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
     -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_PNG=ON \
@@ -39,7 +55,6 @@ windows_sdl() {
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-  qd_write_helper_pc_files "$QD_WIN_PREFIX" Windows
 }
 
 # Wine in a prefix of the script's own (never the player's ~/.wine), with a home whose ALSA
@@ -223,6 +238,7 @@ main() {
   case $stage in
     deps) qd_ensure_deb_src ;;
     sdl) windows_sdl ;;
+    sdl-checks) windows_sdl && windows_sdl_each qd_checks_verify ;;
     build) windows_build ;;
     test) windows_build && windows_test ;;
     e2e) windows_build && windows_e2e ;;

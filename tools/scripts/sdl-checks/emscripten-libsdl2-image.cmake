@@ -1,0 +1,14 @@
+# key 7f9166f2d8ccd6389034d0d785e5338b29c3d81392d1697599020dc5a1451178
+# Answers of the configure checks, for cmake -C; written from a full configure by
+# tools/scripts/source_build.sh, used only while the key above matches:
+#   build: libsdl2-image 2.6.3+dfsg-1 643d30256ec29fc0 -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_FIND_ROOT_PATH=<prefix> | libsdl2-mixer 2.6.2+dfsg-2 643d30256ec29fc0 -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON -DCMAKE_FIND_ROOT_PATH=<prefix> | libsdl2 2.26.5+dfsg-1 643d30256ec29fc0 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON | 
+#   cmake: cmake version 3.25.1
+#   compiler: emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 ()
+#   compiler: Copyright (C) 2014 the Emscripten authors (see AUTHORS.txt)
+#   compiler: This is free and open source software under the MIT license.
+#   compiler: There is NO warranty; not even for MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.
+#   package: emscripten 3.1.6~dfsg-5
+#   package: clang-14 1:14.0.6-12
+#   package: llvm-14 1:14.0.6-12
+#   package: lld-14 1:14.0.6-12
+#   package: binaryen 108-1

@@ -1,0 +1,14 @@
+# key 66f047abf53f0f0054dba00121f4ab98ce0987e8235587e70245cc6df9057bd1
+# Answers of the configure checks, for cmake -C; written from a full configure by
+# tools/scripts/source_build.sh, used only while the key above matches:
+#   build: libsdl2-image 2.6.3+dfsg-1 bb5fe84834732c96 -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF | libsdl2-mixer 2.6.2+dfsg-2 bb5fe84834732c96 -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON | libsdl2 2.26.5+dfsg-1 bb5fe84834732c96 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON | 
+#   cmake: cmake version 3.25.1
+#   compiler: x86_64-w64-mingw32-gcc-posix (GCC) 12-posix
+#   compiler: Copyright (C) 2022 Free Software Foundation, Inc.
+#   compiler: This is free software; see the source for copying conditions.  There is NO
+#   compiler: warranty; not even for MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.
+#   package: gcc-mingw-w64-x86-64-posix 12.2.0-14+deb12u1+25.2+b1
+#   package: gcc-mingw-w64-x86-64-posix-runtime 12.2.0-14+deb12u1+25.2+b1
+#   package: mingw-w64-common 10.0.0-3
+#   package: mingw-w64-x86-64-dev 10.0.0-3
+#   package: binutils-mingw-w64-x86-64 2.40-2+10.4
