@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "besttimes/ghost_store.h"
 #include "besttimes/score_file.h"
 #include "besttimes/score_store.h"
 #include "shell/program_end.h"
@@ -21,8 +22,9 @@ namespace {
 constexpr int16_t kDefaultTotal = 18000;
 constexpr int32_t kMaxTime = 32767;
 
-[[noreturn]] void EndWithWarning(Context& c, const char* text) {
-  c.host.WarningBox(text, kGameCaption);
+[[noreturn]] void EndWithWarning(Context& c, const char* text,
+                                 FileFault fault = FileFault::kUnknown) {
+  c.host.WarningBox(text, kGameCaption, fault);
   throw ProgramEnd{1};
 }
 
@@ -93,22 +95,27 @@ void ResetBestTimes(Context& c) {
     s.BestTimes[i].Total = kDefaultTotal;
   }
   s.SpeedClass = 0;
-  if (!ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
-    EndWithWarning(c, kWarnScoreInit);
+  FileFault fault = FileFault::kUnknown;
+  if (!ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)), &fault)) {
+    EndWithWarning(c, kWarnScoreInit, fault);
   }
 }
 
 // A failed save would otherwise lose a new best time without a word at the next start: it is
 // said on standard error, memory keeps the times, and the next save or the end of the game
-// tries again (the old file stays whole meanwhile).
+// tries again (the old file stays whole meanwhile). The ghost of a new best ride is held
+// with them and written right after them, never before.
 void SaveBestTimes(Context& c) {
   GameState& s = c.s;
-  if (ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)))) {
+  FileFault fault = FileFault::kUnknown;
+  if (ReplaceTextFile(s.ScorePath, FormatScoreText(ScoresFromState(s)), &fault)) {
     c.bestTimesUnsaved = false;
+    SaveHeldGhost(c);
     return;
   }
   const int error = errno;
   c.bestTimesUnsaved = true;
+  c.bestTimesFault = fault;
   std::fprintf(stderr, "quillamar-dervosk: cannot save the best times to %s: %s\n",
                s.ScorePath.c_str(), std::strerror(error));
 }

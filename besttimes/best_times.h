@@ -29,8 +29,9 @@ void LoadBestTimesFrom(Context& c, const std::string& source);
 // Defaults in memory and in the file; ends the program with a warning when the file
 // cannot be written.
 void ResetBestTimes(Context& c);
-// Writes memory to the file. A failed save leaves the old file whole, says why on standard
-// error and sets bestTimesUnsaved until a later save succeeds.
+// Writes memory to the file, then a ghost held for these times. A failed save leaves the old
+// file whole, says why on standard error and sets bestTimesUnsaved (and bestTimesFault) until
+// a later save succeeds.
 void SaveBestTimes(Context& c);
 
 }  // namespace qd

@@ -1,7 +1,9 @@
 // Loading and saving the ghost files through the same whole-file replace as SCORE.txt.
 #include "besttimes/ghost_store.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "besttimes/ghost_file.h"
@@ -61,14 +63,33 @@ void LoadGhost(Context& c) {
   g.haveBest = true;
 }
 
+// A ghost written before its time could leave a ghost faster than any stored time when the
+// time is then lost: the ghost waits for its time, and is written after it.
 void SaveGhost(Context& c) {
   Ghost& g = *c.ghost;
-  if (g.recordingFull || g.recording.steps.empty()) return;
+  if (g.recordingFull || g.recording.steps.empty()) {
+    g.bestUnsaved = false;  // a held ride is no longer the best one: it is never written
+    return;
+  }
   g.best.total = g.recording.total;
   g.best.outward = g.recording.outward;
   g.best.steps.assign(g.recording.steps.begin(), g.recording.steps.end());
   g.haveBest = true;
-  ReplaceTextFile(GhostPath(c.s), FormatGhostText(g.best));
+  g.bestUnsaved = true;
+  if (!c.bestTimesUnsaved) SaveHeldGhost(c);
+}
+
+bool SaveHeldGhost(Context& c) {
+  if (c.ghost == nullptr || !c.ghost->bestUnsaved) return true;
+  const std::string path = GhostPath(c.s);
+  if (ReplaceTextFile(path, FormatGhostText(c.ghost->best))) {
+    c.ghost->bestUnsaved = false;
+    return true;
+  }
+  const int error = errno;
+  std::fprintf(stderr, "quillamar-dervosk: cannot save the best ride's ghost to %s: %s\n",
+               path.c_str(), std::strerror(error));
+  return false;
 }
 
 void SaveGhostChoice(Context& c) {

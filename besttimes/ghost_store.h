@@ -18,9 +18,13 @@ std::string GhostChoicePath(const GameState& s);
 // Reads the choice (on when missing or unreadable) and the best ride. A ghost file that cannot
 // be read or parsed gives no ghost and one line on standard error; it is left as it is.
 void LoadGhost(Context& c);
-// After a goal that took first place: the ride just recorded becomes the ghost, in memory and
-// in the file (replaced whole or not at all, as SCORE.txt is). Reports nothing.
+// After a goal that took first place, once its times were saved or failed to: the ride just
+// recorded becomes the ghost in memory, and in the file (replaced whole or not at all, as
+// SCORE.txt is) only when the best times are saved; otherwise it is held until they are.
 void SaveGhost(Context& c);
+// Writes a held ghost (one whose best times are now saved); true when none is held any more.
+// A failure keeps it held and says why on standard error.
+bool SaveHeldGhost(Context& c);
 // Writes the player's choice; reports nothing.
 void SaveGhostChoice(Context& c);
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_fault.h"
+
 namespace qd {
 
 // The largest file ReadTextFile accepts; a valid SCORE.txt is under 1 KB.
@@ -37,18 +39,21 @@ std::optional<std::string> ResolveLinks(const std::string& path);
 // directory (created exclusively, never through a link), is flushed to disk and then renamed
 // over the target, keeping the target's permission bits. A target that is not a regular file,
 // or whose write permission bits are all off (also for the superuser), is not replaced. On any
-// failure the temporary file is removed and false is returned.
-bool ReplaceTextFile(const std::string& path, const std::string& text);
+// failure the temporary file is removed, false is returned and fault (when given) names what the
+// save met: the file write-protected, its folder taking no new file, the disk full.
+bool ReplaceTextFile(const std::string& path, const std::string& text, FileFault* fault = nullptr);
 
 // Makes the missing folders on the way to the file at path, each for the player alone (as the
 // player's data folders are); true when the file's folder exists afterwards.
 bool MakeFoldersFor(const std::string& path);
 
-// What ReplaceTextFile draws its temporary names from and writes with; tests replace them
-// to make names collide and disks fill up. A name source gives six letters or digits.
+// What ReplaceTextFile draws its temporary names from, makes its temporary file with and
+// writes with; tests replace them to make names collide, folders refuse new files and disks
+// fill up. A name source gives six letters or digits.
 struct SaveCalls {
   std::string (*tempName)();
   ssize_t (*write)(int fd, const void* bytes, size_t count);
+  int (*open)(const char* path, int flags, mode_t mode);
 };
 // The calls in use; nullptr members mean the real ones (random names, the system's write).
 SaveCalls& SaveCallsInUse();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_fault.h"
+
 namespace qd {
 
 // Modifier bits of a key or mouse event.
@@ -58,8 +60,10 @@ class Host {
   virtual void PumpEvents() = 0;
   // Sleeps until an event is pending or a short while has passed (the idle title screen).
   virtual void WaitForEvent() = 0;
-  // A modal warning box with one OK button; returns when it is closed.
-  virtual void WarningBox(const std::string& text, const std::string& caption) = 0;
+  // A modal warning box with one OK button; returns when it is closed. fault: what a failed
+  // save met, for the line that tells the player how to mend it (kUnknown when not known or
+  // not about a file).
+  virtual void WarningBox(const std::string& text, const std::string& caption, FileFault fault) = 0;
   // Raises (true) or lowers (false) the cursor's display count; returns the new count.
   virtual int32_t ShowCursor(bool show) = 0;
   // Puts the pointer at a point in screen pixels.

@@ -22,7 +22,7 @@ void TermSound(Context& c) {
 }
 
 void SoundMessage(Context& c, const std::string& text) {
-  c.host.WarningBox(text, kSoundCaption);
+  c.host.WarningBox(text, kSoundCaption, FileFault::kUnknown);
 }
 
 int32_t CreateFileSound(Context& c, const std::string& path, int16_t id) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/draw.h"
+#include "platform/file_fault.h"
 
 namespace qd {
 
@@ -16,8 +17,9 @@ struct WarningArt {
 };
 
 // Finds a warning by its text and caption, its picture with the English line under the text
-// when `english`; false when the warning is unknown.
-using WarningArtSource = bool (*)(const std::string& text, const std::string& caption, bool english,
-                                  WarningArt& out);
+// when `english` (the line naming the fault the warning met, where it has one); false when the
+// warning is unknown.
+using WarningArtSource = bool (*)(const std::string& text, const std::string& caption,
+                                  FileFault fault, bool english, WarningArt& out);
 
 }  // namespace qd

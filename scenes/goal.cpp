@@ -62,7 +62,8 @@ void ShowGoal(Context& c) {
   // Saved once the goal screen is on view but before the pump: a close request handled in
   // the pump ends the program, and the ranked time would be lost.
   if (s.NewRank > 0) SaveBestTimes(c);
-  // Only a new best ride becomes the ghost; it is raced from the next ride on.
+  // Only a new best ride becomes the ghost; it is raced from the next ride on, and written
+  // only after its time (held with it while the time cannot be saved).
   if (s.NewRank == 1 && c.ghost != nullptr) {
     c.ghost->recording.total = s.FinalHundredths;
     SaveGhost(c);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/draw.h"
+#include "platform/file_fault.h"
 #include "platform/host.h"
 #include "platform/sound.h"
 #include "shell/game_state.h"
@@ -19,6 +20,11 @@ struct Context {
   // True while the best times in memory could not be written to ScorePath: the next save and
   // the end of the game try again, and a game that ends with them unsaved says so.
   bool bestTimesUnsaved = false;
+  // What the last failed save of the best times met; the warning at the end names it.
+  FileFault bestTimesFault = FileFault::kUnknown;
+  // A portable copy whose folder takes no saves keeps its times in the player's data folder:
+  // the title screens carry a notice of it.
+  bool timesInDataFolder = false;
 };
 
 }  // namespace qd

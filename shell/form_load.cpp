@@ -1,4 +1,6 @@
 // The main form's load event: start-up state, track tables, the best-times file.
+#include <cstdio>
+
 #include "besttimes/best_times.h"
 #include "besttimes/ghost_store.h"
 #include "besttimes/score_store.h"
@@ -21,6 +23,7 @@ std::string WithSeparator(std::string dir) {
 struct ScorePlace {
   std::string appDir;
   std::string source;
+  bool fellBack = false;  // a portable copy whose own folder takes no saves
 };
 
 // A portable copy keeps the best times in its own directory, or in the per-user data directory
@@ -37,8 +40,11 @@ ScorePlace ChooseScorePlace(Host& host) {
   if (userData.empty()) return {programDir, programScore};
   const std::string userDir = WithSeparator(userData);
   const std::string userScore = userDir + kScoreFile;
-  if (!PathExists(userScore) && PathExists(programScore)) return {userDir, programScore};
-  return {userDir, userScore};
+  const bool fellBack = !host.InstalledCopy();
+  if (!PathExists(userScore) && PathExists(programScore)) {
+    return {userDir, programScore, fellBack};
+  }
+  return {userDir, userScore, fellBack};
 }
 
 }  // namespace
@@ -52,6 +58,13 @@ void Form_Load(Context& c) {
   const ScorePlace place = ChooseScorePlace(c.host);
   s.AppDir = place.appDir;
   s.ScorePath = s.AppDir + kScoreFile;
+  // A portable copy's player expects the times beside the program; without a word they would
+  // seem gone from its ranking. Said once here, and shown on the title screens.
+  c.timesInDataFolder = place.fellBack;
+  if (place.fellBack) {
+    std::fprintf(stderr, "quillamar-dervosk: %s takes no saves; the best times are kept in %s\n",
+                 WithSeparator(c.host.ProgramDirectory()).c_str(), s.AppDir.c_str());
+  }
   LoadBestTimesFrom(c, place.source);
   if (c.ghost != nullptr) LoadGhost(c);
   s.TitleCuePending = kTrue;

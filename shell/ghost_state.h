@@ -52,6 +52,9 @@ struct Ghost {
   int16_t showAt = -1;     // track position of the ghost in this frame, -1 for none
   size_t cursor = 0;       // index into best.steps of the step on view
   double rideStart = 0.0;  // the ride's own clock reading at its start
+  // best is a new best ride not yet in the ghost file: it is written only together with the
+  // best times that rank it first, so the two files never disagree on the best ride.
+  bool bestUnsaved = false;
   // Surfaces made once at set-up.
   int32_t SurfGHOST = 0;       // ghost ball, split glyphs and the title mark
   int32_t WorkGhostSplit = 0;  // the composed difference line

@@ -11,6 +11,7 @@
 #include "ride/ghost_art.h"
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
+#include "shell/notice_art.h"
 #include "shell/program_end.h"
 #include "shell/setup_tables.h"
 #include "shell/shell.h"
@@ -43,7 +44,7 @@ void ReadGamePalette(GameState& s, MainForm& form) {
 
 void StartDisplay(Context& c) {
   if (c.dd.ddInit(kMainWindow, 800, 600, 5) == 0) {
-    c.host.WarningBox(kWarnDisplayInit, kGameCaption);
+    c.host.WarningBox(kWarnDisplayInit, kGameCaption, FileFault::kUnknown);
     throw ProgramEnd{1};
   }
   c.host.PumpEvents();
@@ -126,6 +127,18 @@ void MakeGhostSurfaces(Context& c) {
   c.dd.ddClear(c.ghost->WorkGhostSplit, c.s.ColorBlack);
 }
 
+namespace {
+
+// The notice goes into the title background once, so every title-state screen shows it.
+void AddDataFolderNotice(Context& c) {
+  Bitmap picture;
+  DecodePicture(FindCarried("ImgNOTICE.gif"), picture);
+  const int32_t notice = c.dd.CreateSurfaceTakingBitmap(std::move(picture));
+  c.dd.ddBltFast(c.s.SurfSETT, kNoticeX, kNoticeY, kNoticeW, kNoticeH, notice, 0, 0, true);
+}
+
+}  // namespace
+
 void Form_Activate(Context& c, MainForm& form) {
   GameState& s = c.s;
   form.ActivateCount += 1;
@@ -135,7 +148,7 @@ void Form_Activate(Context& c, MainForm& form) {
   StartDisplay(c);
   ShowOpening(c);
   if (!MakeSounds(c, form)) {
-    c.host.WarningBox(kWarnSoundTrouble, kGameCaption);
+    c.host.WarningBox(kWarnSoundTrouble, kGameCaption, FileFault::kUnknown);
     Form_QueryUnload(c);
   }
   s.OpeningStartTime = static_cast<float>(c.host.Clock());
@@ -149,6 +162,7 @@ void Form_Activate(Context& c, MainForm& form) {
   SetStepIntervals(s);
   MakeSurfaces(c, *pictures);
   if (c.ghost != nullptr) MakeGhostSurfaces(c);
+  if (c.timesInDataFolder) AddDataFolderNotice(c);
 
   s.NewRank = 0;
   DrawRankBoard(c);

@@ -31,11 +31,13 @@ void Form_QueryUnload(Context& c) {
   c.host.SetCursorPos(s.ScreenCX, s.ScreenCY);
   c.host.PumpEvents();
 
-  // Best times that could not be saved get a last try; if that fails too the player is told,
-  // on the desktop, before the game ends, instead of finding them gone at the next start.
-  if (c.bestTimesUnsaved) {
+  // Best times that could not be saved get a last try, with the ghost held for them; if that
+  // fails too the player is told, on the desktop, what stood in the way, before the game ends,
+  // instead of finding them gone at the next start. A held ghost is lost with its times.
+  const bool ghostHeld = c.ghost != nullptr && c.ghost->bestUnsaved;
+  if (c.bestTimesUnsaved || ghostHeld) {
     SaveBestTimes(c);
-    if (c.bestTimesUnsaved) c.host.WarningBox(kWarnScoreSave, kGameCaption);
+    if (c.bestTimesUnsaved) c.host.WarningBox(kWarnScoreSave, kGameCaption, c.bestTimesFault);
   }
 
   for (TrackPoint& p : s.Track) p = TrackPoint{};

@@ -19,7 +19,7 @@ void Main(Context& c, MainForm& form, EventSink& events) {
   s.ScreenW = static_cast<int16_t>(desktop.width);
   s.ScreenH = static_cast<int16_t>(desktop.height);
   if (desktop.width < kMinScreenW || desktop.height < kMinScreenH) {
-    c.host.WarningBox(kWarnSmallScreen, kGameCaption);
+    c.host.WarningBox(kWarnSmallScreen, kGameCaption, FileFault::kUnknown);
     throw ProgramEnd{1};
   }
   s.ScreenCX = static_cast<int16_t>(s.ScreenW / 2);

@@ -5,15 +5,29 @@
 
 namespace qd {
 
-bool FindWarningArt(const std::string& text, const std::string& caption, bool english,
-                    WarningArt& out) {
+namespace {
+
+// The line naming the fault for this warning, or nullptr when it has none.
+const WarningFaultLine* FaultLine(const std::string& text, FileFault fault) {
+  for (const WarningFaultLine& line : kWarningFaultLines) {
+    if (text == line.text && fault == line.fault) return &line;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool FindWarningArt(const std::string& text, const std::string& caption, FileFault fault,
+                    bool english, WarningArt& out) {
   for (const WarningPicture& entry : kWarningPictures) {
     if (text != entry.text || caption != entry.caption) continue;
-    out.english = entry.english;
+    const WarningFaultLine* line = caption == kGameCaption ? FaultLine(text, fault) : nullptr;
+    out.english = line ? line->english : entry.english;
+    const char* englishFile = line ? line->englishFile : entry.englishFile;
     // A picture that does not decode is left empty: the window then cannot be made and the
     // warning still reaches the player another way.
     out.picture = Bitmap{};
-    DecodePicture(FindCarried(english ? entry.englishFile : entry.file), out.picture);
+    DecodePicture(FindCarried(english ? englishFile : entry.file), out.picture);
     out.okX = kWarningOkX;
     out.okY = kWarningOkY + (english ? kWarningEnglishH : 0);
     out.okW = kWarningOkW;

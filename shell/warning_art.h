@@ -53,9 +53,38 @@ constexpr WarningPicture kWarningPictures[] = {
      "WarnNoSoundDeviceEn.gif"},
 };
 
-// The carried picture of a warning (with the English line when `english`), decoded, with its
-// OK button and its English line; false for an unknown warning.
-bool FindWarningArt(const std::string& text, const std::string& caption, bool english,
-                    WarningArt& out);
+// A warning about a failed save in English names the fault it met, so the player knows what
+// to mend; the Japanese text and its picture stay the warning's own. A fault without a line
+// here keeps the warning's general line.
+struct WarningFaultLine {
+  const char* text;  // the warning (its caption is the game's)
+  FileFault fault;
+  const char* english;
+  const char* englishFile;  // carried file name: the text with this English line under it
+};
+
+constexpr WarningFaultLine kWarningFaultLines[] = {
+    {kWarnScoreInit, FileFault::kReadOnlyFolder,
+     "SCORE.txt could not be created: its folder is read-only. Make the folder writable.",
+     "WarnScoreInitFolderEn.gif"},
+    {kWarnScoreInit, FileFault::kDiskFull,
+     "SCORE.txt could not be created: the disk is full. Free some disk space.",
+     "WarnScoreInitDiskEn.gif"},
+    {kWarnScoreSave, FileFault::kReadOnlyFile,
+     "The best times could not be saved: SCORE.txt is read-only. Make the file writable.",
+     "WarnScoreSaveFileEn.gif"},
+    {kWarnScoreSave, FileFault::kReadOnlyFolder,
+     "The best times could not be saved: SCORE.txt's folder is read-only. Make it writable.",
+     "WarnScoreSaveFolderEn.gif"},
+    {kWarnScoreSave, FileFault::kDiskFull,
+     "The best times could not be saved: the disk is full. Free some disk space.",
+     "WarnScoreSaveDiskEn.gif"},
+};
+
+// The carried picture of a warning (with the English line when `english`, the one naming
+// `fault` where the warning has one), decoded, with its OK button and its English line; false
+// for an unknown warning.
+bool FindWarningArt(const std::string& text, const std::string& caption, FileFault fault,
+                    bool english, WarningArt& out);
 
 }  // namespace qd

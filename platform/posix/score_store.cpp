@@ -24,7 +24,11 @@ constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
 constexpr int kTempAttempts = 100;
 constexpr size_t kTempSuffixLength = 6;
 
-SaveCalls saveCalls{nullptr, nullptr};
+SaveCalls saveCalls{nullptr, nullptr, nullptr};
+
+int OpenFile(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
 
 bool WriteAll(int fd, const std::string& text) {
   const auto write = saveCalls.write ? saveCalls.write : ::write;
@@ -82,8 +86,9 @@ int CreateTemp(const std::string& target, std::string& tempPath) {
   const std::string base = DirectoryOf(target) + TempPrefix(target);
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
     tempPath = base + (saveCalls.tempName ? saveCalls.tempName() : TempSuffix());
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);  // the umask applies, as for any new file
+    const auto open = saveCalls.open ? saveCalls.open : OpenFile;
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);  // the umask applies, as for any new file
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
@@ -181,37 +186,54 @@ bool MakeFoldersFor(const std::string& path) {
   const size_t last = path.rfind('/');
   if (last == std::string::npos || last == 0) return true;  // the current folder or the root
   struct stat st;
+  int madeError = 0;  // why a folder could not be made: a read-only parent, a full disk
   for (size_t slash = path.find('/', 1); slash <= last; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
-    if (::stat(part.c_str(), &st) != 0) ::mkdir(part.c_str(), 0700);
+    if (::stat(part.c_str(), &st) != 0 && ::mkdir(part.c_str(), 0700) != 0) madeError = errno;
   }
-  return ::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (madeError != 0) errno = madeError;
+  return false;
 }
 
-bool ReplaceTextFile(const std::string& path, const std::string& text) {
+bool ReplaceTextFile(const std::string& path, const std::string& text, FileFault* fault) {
+  // Every failure says what it met, at the file or at its folder, and leaves errno as it was.
+  const auto fail = [fault](FileFault met) {
+    if (fault) *fault = met;
+    return false;
+  };
+  const auto failWithErrno = [&fail](bool atFolder) {
+    const int error = errno;
+    fail(FileFaultFromErrno(error, atFolder));
+    errno = error;
+    return false;
+  };
   // A link is written through: its target is replaced and the link stays as the player made it.
   const std::optional<std::string> target = ResolveLinks(path);
   if (!target) {
     errno = ELOOP;
-    return false;
+    return fail(FileFault::kUnknown);
   }
   // The player's data folder is made by the first save into it, not by every start.
-  if (!MakeFoldersFor(*target)) return false;
+  if (!MakeFoldersFor(*target)) return failWithErrno(true);
   struct stat old;
   const bool exists = ::stat(target->c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
     errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    return false;
+    return fail(FileFault::kUnknown);
   }
   if (exists && !WritePermitted(*target, old.st_mode)) {
-    errno = EACCES;
-    return false;
+    // The write bits turned off, or a file system mounted read-only (EROFS).
+    const bool bitsOff = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (bitsOff || errno != EROFS) errno = EACCES;
+    return failWithErrno(false);
   }
 
   std::string temp;
   const int fd = CreateTemp(*target, temp);
-  if (fd < 0) return false;
+  if (fd < 0) return failWithErrno(true);
   bool ok = true;
+  bool atFolder = false;
   if (exists) {
     // The new file keeps the old one's permissions and, when the superuser saves a player's
     // file, its owner (a file that only root could then replace would be a surprise).
@@ -224,12 +246,15 @@ bool ReplaceTextFile(const std::string& path, const std::string& text) {
   }
   ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), target->c_str()) == 0;
+  if (ok) {
+    ok = std::rename(temp.c_str(), target->c_str()) == 0;
+    atFolder = !ok;  // replacing the name is the folder's business
+  }
   if (!ok) {
     const int error = errno;
     ::unlink(temp.c_str());
     errno = error;
-    return false;
+    return failWithErrno(atFolder);
   }
   FolderSaved(DirectoryOf(*target));
   return true;

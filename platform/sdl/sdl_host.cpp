@@ -29,12 +29,12 @@ double SdlPlatform::Clock() {
   return static_cast<double>(MonotonicNs() - kProgramStartNs) * 1e-9;
 }
 
-void SdlPlatform::WarningBox(const std::string& text, const std::string& caption) {
+void SdlPlatform::WarningBox(const std::string& text, const std::string& caption, FileFault fault) {
   // SIGTERM or SIGINT while the box is up end the program at once, box and all.
   const EndOnSignalDuringWarning endOnSignal;
   const bool english = !PlayerReadsJapanese();
   WarningArt art;
-  const bool known = warningArt_ && warningArt_(text, caption, english, art);
+  const bool known = warningArt_ && warningArt_(text, caption, fault, english, art);
   if (!english) art.english.clear();
   // The line also goes to standard error, for a player who started the game from a terminal.
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -77,7 +77,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void SetEventSink(EventSink* sink) override { sink_ = sink; }
   void PumpEvents() override;
   void WaitForEvent() override;
-  void WarningBox(const std::string& text, const std::string& caption) override;
+  void WarningBox(const std::string& text, const std::string& caption, FileFault fault) override;
   int32_t ShowCursor(bool show) override;
   void SetCursorPos(int32_t x, int32_t y) override;
   bool EscHeld() override;

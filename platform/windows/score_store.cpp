@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/windows/save_faults.h"
 #include "platform/windows/wide.h"
 
 namespace qd {
@@ -104,9 +105,25 @@ void SetErrnoFromLastError() {
 
 }  // namespace
 
+FileFault FileFaultFromWindowsError(unsigned long error, bool atFolder) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return atFolder ? FileFault::kReadOnlyFolder : FileFault::kReadOnlyFile;
+    case ERROR_WRITE_PROTECT:  // a write-protected medium: nothing on it takes a new file
+      return FileFault::kReadOnlyFolder;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+      return FileFault::kDiskFull;
+    default:  // a file held open by another program among them: it is not read-only
+      return FileFault::kUnknown;
+  }
+}
+
 SaveCalls& SaveCallsInUse() {
-  // The write seam is the POSIX descriptor's; saves here write through the file's handle.
-  static SaveCalls calls{nullptr, nullptr};
+  // The write and open seams are the POSIX descriptor's; saves here go through the file's
+  // handle.
+  static SaveCalls calls{nullptr, nullptr, nullptr};
   return calls;
 }
 
@@ -114,14 +131,18 @@ bool MakeFoldersFor(const std::string& path) {
   const std::string dir = DirectoryOf(path);
   if (dir.empty()) return true;
   // Each folder on the way, from the outermost; the ones that exist already stay as they are.
+  DWORD madeError = ERROR_SUCCESS;  // why a folder could not be made: rights, a full disk
   for (size_t at = dir.find_first_of("/\\", 1); at != std::string::npos;
        at = dir.find_first_of("/\\", at + 1)) {
     const std::string part = dir.substr(0, at);
     if (part.empty() || part.back() == ':') continue;  // a drive, not a folder
-    CreateDirectoryW(Widen(part).c_str(), nullptr);
+    if (!CreateDirectoryW(Widen(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      madeError = GetLastError();
   }
   const DWORD attributes = AttributesOf(dir);
-  return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  if (madeError != ERROR_SUCCESS) SetLastError(madeError);
+  return false;
 }
 
 bool WritePermitted(const std::string& path, unsigned mode) {
@@ -200,35 +221,45 @@ void RemoveLeftoverTemps(const std::string& path) {
 // Writing SCORE.txt in place could leave it empty or cut short after a failed save, and the
 // next start would refuse it; the new text replaces the old file only once it is whole on
 // disk.
-bool ReplaceTextFile(const std::string& path, const std::string& text) {
-  if (!MakeFoldersFor(path)) {
+bool ReplaceTextFile(const std::string& path, const std::string& text, FileFault* fault) {
+  // Every failure says what it met, at the file or at its folder, and sets errno to match.
+  const auto failWithLastError = [fault](bool atFolder) {
+    const DWORD error = GetLastError();
+    if (fault) *fault = FileFaultFromWindowsError(error, atFolder);
     SetErrnoFromLastError();
     return false;
-  }
+  };
+  if (!MakeFoldersFor(path)) return failWithLastError(true);
   const DWORD old = AttributesOf(path);
   const bool exists = old != kNoAttributes;
   if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE |
                         FILE_ATTRIBUTE_REPARSE_POINT))) {
+    if (fault) {
+      const bool onlyReadOnly = (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE |
+                                        FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+      *fault = onlyReadOnly ? FileFault::kReadOnlyFile : FileFault::kUnknown;
+    }
     errno = EACCES;
     return false;
   }
 
   std::string temp;
   HANDLE file = CreateTemp(path, temp);
-  if (file == INVALID_HANDLE_VALUE) {
-    SetErrnoFromLastError();
-    return false;
-  }
+  if (file == INVALID_HANDLE_VALUE) return failWithLastError(true);
   bool ok = WriteAll(file, text) && FlushFileBuffers(file) != 0;
   if (!CloseHandle(file)) ok = false;
+  bool atFolder = false;
   // The rename replaces the old file in one step, and returns only once it is on disk.
-  if (ok)
+  if (ok) {
     ok = MoveFileExW(Widen(temp).c_str(), Widen(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    atFolder = !ok;  // replacing the name is the folder's business
+  }
   if (!ok) {
-    SetErrnoFromLastError();
+    const DWORD error = GetLastError();
     DeleteFileW(Widen(temp).c_str());
-    return false;
+    SetLastError(error);
+    return failWithLastError(atFolder);
   }
   // The new file keeps the old one's other attributes (hidden, archive...).
   if (exists && old != FILE_ATTRIBUTE_NORMAL) SetFileAttributesW(Widen(path).c_str(), old);

@@ -30,15 +30,19 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "Form1.bmp", "ImgOPENING.bmp", "ImgBACK.gif", "ImgDERV.gif", "ImgSUB.gif", "ImgQUIL.gif",
       "ImgREVRS.gif", "ImgSETT.gif", "ImgSHEIS.gif", "ImgT_RNK.gif", "ImgS_TIME.gif",
       "ImgL_TIME.gif", "ImgSPEED.gif", "ImgOVERH.gif", "ImgCOM_S.gif", "ImgCOM_L.gif",
-      "ImgCOMENT.gif", "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "ImgGHOST.gif", "wave101.wav",
+      "ImgCOMENT.gif", "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "ImgGHOST.gif", "ImgNOTICE.gif", "wave101.wav",
       "wave102.wav", "wave103.wav", "wave104.wav", "wave105.wav", "wave106.wav",
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
       "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
       "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
-      "WarnNoSoundDeviceEn.gif", "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png",
-      "icons/128.png", "icons/256.png", "icons/quillamar-dervosk.ico"};
+      "WarnNoSoundDeviceEn.gif",
+      // The English lines that name what a failed save met.
+      "WarnScoreInitFolderEn.gif", "WarnScoreInitDiskEn.gif", "WarnScoreSaveFileEn.gif",
+      "WarnScoreSaveFolderEn.gif", "WarnScoreSaveDiskEn.gif", "icons/16.png", "icons/32.png",
+      "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png",
+      "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";

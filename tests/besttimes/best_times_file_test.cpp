@@ -44,7 +44,7 @@ class BestTimesFileTest : public ::testing::Test {
     s_->ScorePath = (dir_ / "SCORE.txt").string();
   }
   void TearDown() override {
-    SaveCallsInUse() = SaveCalls{nullptr, nullptr};
+    SaveCallsInUse() = SaveCalls{nullptr, nullptr, nullptr};
     fs::remove_all(dir_);
   }
 
@@ -400,14 +400,19 @@ TEST_F(BestTimesFileTest, TheTemporaryFileNeverTakesAnExistingName) {
 TEST_F(BestTimesFileTest, AFailedSaveSaysWhyAndTheNextSaveWritesTheTimes) {
   struct Case {
     const char* name;
-    int error;  // the reason the line must give
+    int error;        // the reason the line must give
+    FileFault fault;  // what the end-of-game warning would name
     void (*breakIt)(const std::string& dir);
     void (*mendIt)(const std::string& dir);
   };
   const Case cases[] = {
-      {"ReadOnlyFolder", EACCES, [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
+      {"ReadOnlyFile", EACCES, FileFault::kReadOnlyFile,
+       [](const std::string& dir) { ::chmod((dir + "/SCORE.txt").c_str(), 0444); },
+       [](const std::string& dir) { ::chmod((dir + "/SCORE.txt").c_str(), 0644); }},
+      {"ReadOnlyFolder", EACCES, FileFault::kReadOnlyFolder,
+       [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
        [](const std::string& dir) { ::chmod(dir.c_str(), 0755); }},
-      {"FullDisk", ENOSPC,
+      {"FullDisk", ENOSPC, FileFault::kDiskFull,
        [](const std::string&) {
          SaveCallsInUse().write = [](int, const void*, size_t) -> ssize_t {
            errno = ENOSPC;
@@ -432,6 +437,7 @@ TEST_F(BestTimesFileTest, AFailedSaveSaysWhyAndTheNextSaveWritesTheTimes) {
           if (!c_.bestTimesUnsaved) failed |= 1;
           if (Read() != kValid) failed |= 2;
           if (s_->BestTimes[3].Total != 3007) failed |= 4;
+          if (c_.bestTimesFault != k.fault) failed |= 128;
           k.mendIt(dir);
           if (TempLeft()) failed |= 8;
           SaveBestTimes(c_);
@@ -443,7 +449,7 @@ TEST_F(BestTimesFileTest, AFailedSaveSaysWhyAndTheNextSaveWritesTheTimes) {
         std::chrono::seconds(10), errors);
     EXPECT_TRUE(end.exited && end.status == 0)
         << end.Describe() << " (1 not unsaved, 2 old file changed, 4 memory lost, 8 temp "
-        << "left, 16 retry not written, 32 still unsaved, 64 a warning box)";
+        << "left, 16 retry not written, 32 still unsaved, 64 a warning box, 128 wrong fault)";
     const std::string said = testing::ReadFileBytes(errors);
     ::unlink(errors.c_str());
     EXPECT_EQ(said, "quillamar-dervosk: cannot save the best times to " + s_->ScorePath + ": " +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "besttimes/score_store.h"
+#include "platform/windows/save_faults.h"
 
 namespace qd {
 namespace {
@@ -68,9 +69,34 @@ TEST_F(WindowsStore, ReplacesTheWholeOldFileAndLeavesNoTemporaryFile) {
 TEST_F(WindowsStore, KeepsAReadOnlyFileAsItIs) {
   ASSERT_TRUE(ReplaceTextFile(path_, "old"));
   ASSERT_TRUE(SetFileAttributesW(fs::u8path(path_).c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(ReplaceTextFile(path_, "new"));
+  FileFault fault = FileFault::kUnknown;
+  EXPECT_FALSE(ReplaceTextFile(path_, "new", &fault));
+  EXPECT_EQ(fault, FileFault::kReadOnlyFile);
   EXPECT_EQ(ReadTextFile(path_), "old");
   EXPECT_TRUE(Others("SCORE.txt").empty());
+}
+
+// What the system's error names, at the file or at its folder.
+TEST(WindowsSaveFaults, EachErrorNamesItsFault) {
+  struct Case {
+    const char* name;
+    DWORD error;
+    bool atFolder;
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"AccessDeniedAtTheFile", ERROR_ACCESS_DENIED, false, FileFault::kReadOnlyFile},
+      {"AccessDeniedAtTheFolder", ERROR_ACCESS_DENIED, true, FileFault::kReadOnlyFolder},
+      {"WriteProtectedMedium", ERROR_WRITE_PROTECT, false, FileFault::kReadOnlyFolder},
+      {"DiskFull", ERROR_DISK_FULL, false, FileFault::kDiskFull},
+      {"HandleDiskFull", ERROR_HANDLE_DISK_FULL, false, FileFault::kDiskFull},
+      {"QuotaExceeded", ERROR_DISK_QUOTA_EXCEEDED, true, FileFault::kDiskFull},
+      {"HeldByAnotherProgram", ERROR_SHARING_VIOLATION, false, FileFault::kUnknown},
+      {"PathNotFound", ERROR_PATH_NOT_FOUND, true, FileFault::kUnknown},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(FileFaultFromWindowsError(k.error, k.atFolder), k.fault) << k.name;
+  }
 }
 
 TEST_F(WindowsStore, RefusesAFolderStandingAtTheName) {

@@ -232,7 +232,7 @@ TEST_F(PadPump, RumbleWithoutPadsDoesNothing) {
 }
 
 // A small warning picture: grey, with its OK button in the middle.
-bool SmallWarning(const std::string&, const std::string&, bool, WarningArt& out) {
+bool SmallWarning(const std::string&, const std::string&, FileFault, bool, WarningArt& out) {
   out.picture.width = 60;
   out.picture.height = 40;
   out.picture.pixels.assign(60 * 40, 1);
@@ -289,7 +289,7 @@ TEST_P(WarningWindowPad, SouthOrEastPressOk) {
   ASSERT_NE(press, 0);
   ASSERT_NE(close, 0);
   ::testing::internal::CaptureStderr();
-  platform->WarningBox("a warning", "Quillamar Dervosk");
+  platform->WarningBox("a warning", "Quillamar Dervosk", FileFault::kUnknown);
   ::testing::internal::GetCapturedStderr();
   // A pending close timer means the window ended before it, by the pad.
   const bool closedByPad = SDL_RemoveTimer(close) == SDL_TRUE;

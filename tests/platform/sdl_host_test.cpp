@@ -202,7 +202,7 @@ TEST_F(SdlHostTest, DesktopAndFolders) {
 
 TEST_F(SdlHostTest, WarningWithoutADisplayGoesToStandardError) {
   ::testing::internal::CaptureStderr();
-  platform->WarningBox("text of the warning", "VbDSnd.Dll");
+  platform->WarningBox("text of the warning", "VbDSnd.Dll", FileFault::kUnknown);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "VbDSnd.Dll: text of the warning\n");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "besttimes/best_times.h"
+#include "shell/notice_art.h"
 #include "shell/program_end.h"
 #include "shell/speed_model.h"
 #include "tests/shell/installed_copy_case.h"
@@ -184,7 +185,19 @@ TEST_P(AppDirChoice, KeepsTheBestTimesWhereTheyCanBeSaved) {
     w.fake.programDirectory = inside + "/";
   }
   w.fake.installedCopy = k.installed;
+  ::testing::internal::CaptureStderr();
   Form_Load(w.c);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  // A portable copy that falls back to the player's folder says where, once; an installed
+  // copy is expected there and says nothing.
+  const bool fellBack = k.usesUserDir && !k.installed;
+  EXPECT_EQ(w.c.timesInDataFolder, fellBack);
+  if (fellBack) {
+    EXPECT_EQ(said, "quillamar-dervosk: " + w.fake.programDirectory +
+                        " takes no saves; the best times are kept in " + w.userDir + "\n");
+  } else {
+    EXPECT_EQ(said, "");
+  }
   const std::string expected = k.usesUserDir ? w.userDir : w.programDir;
   EXPECT_EQ(s.AppDir, expected);
   EXPECT_EQ(s.ScorePath, expected + "SCORE.txt");
@@ -205,6 +218,39 @@ INSTANTIATE_TEST_SUITE_P(
                       DirCase{"installed_writable_program_dir", nullptr, false, true, true},
                       DirCase{"installed_missing_program_dir", "missing/qd", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The notice's rectangle of an 800-wide picture.
+std::vector<uint8_t> NoticeArea(const uint8_t* pixels, int32_t pitch) {
+  std::vector<uint8_t> area;
+  for (int32_t y = kNoticeY; y < kNoticeY + kNoticeH; ++y) {
+    area.insert(area.end(), pixels + y * pitch + kNoticeX,
+                pixels + y * pitch + kNoticeX + kNoticeW);
+  }
+  return area;
+}
+
+// A portable copy that keeps its times in the player's folder shows a notice under the mode
+// bar of its title screens (it is drawn into the title background); one that saves beside
+// itself shows the background as it is.
+TEST(FormActivate, ATitleNoticeTellsAPortableCopyThatFellBack) {
+  std::vector<uint8_t> background[2];
+  for (const bool fellBack : {false, true}) {
+    SCOPED_TRACE(fellBack ? "fell back" : "own folder");
+    ShellWorld w;
+    if (fellBack) w.fake.programDirectory = w.programDir + "missing/qd/";
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(w.Run(), ShellWorld::kIdle);  // waiting on the first title screen
+    ::testing::internal::GetCapturedStderr();
+    const PixelView sett = w.fake.View(w.s().SurfSETT);
+    background[fellBack] = NoticeArea(sett.pixels, sett.pitch);
+    // The first title screen shows the background's notice area as it is.
+    EXPECT_EQ(NoticeArea(w.fake.LastFrame().data(), 800), background[fellBack]);
+  }
+  size_t differing = 0;
+  for (size_t i = 0; i < background[0].size(); ++i)
+    differing += background[0][i] != background[1][i];
+  EXPECT_GT(differing, 200u) << "no notice drawn";
+}
 
 // A program folder that carries its own SCORE.txt and takes no saves (an installed copy): its
 // times are read; saves go to the player's folder, and the next start reads the player's file.

@@ -303,9 +303,11 @@ void FakePlatform::WaitForEvent() {
   if (events_.empty()) throw IdleWithoutEvents{};
 }
 
-void FakePlatform::WarningBox(const std::string& text, const std::string& caption) {
+void FakePlatform::WarningBox(const std::string& text, const std::string& caption,
+                              FileFault fault) {
   Log("WarningBox " + caption);
   warnings.push_back(caption + "|" + text);
+  warningFaults.push_back(fault);
 }
 
 int32_t FakePlatform::ShowCursor(bool show) {

@@ -52,9 +52,10 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   double NowMs() const { return nowMs_; }
 
   // ---- what the test reads back ----
-  std::vector<std::string> calls;     // every platform call, in order, as text
-  std::vector<std::string> warnings;  // "caption|text" of each warning box
-  int32_t cursorCount = 0;            // the cursor's display count (starts at 0)
+  std::vector<std::string> calls;        // every platform call, in order, as text
+  std::vector<std::string> warnings;     // "caption|text" of each warning box
+  std::vector<FileFault> warningFaults;  // the fault each warning box was given
+  int32_t cursorCount = 0;               // the cursor's display count (starts at 0)
   int32_t cursorX = -1, cursorY = -1;
   int flips = 0;
   int pumps = 0;
@@ -123,7 +124,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   // With nothing queued it calls onIdle; if that queues nothing either, it throws
   // IdleWithoutEvents so a test never hangs on an idle game.
   void WaitForEvent() override;
-  void WarningBox(const std::string& text, const std::string& caption) override;
+  void WarningBox(const std::string& text, const std::string& caption, FileFault fault) override;
   int32_t ShowCursor(bool show) override;
   void SetCursorPos(int32_t x, int32_t y) override;
   bool EscHeld() override;

@@ -1,10 +1,12 @@
 // The ghost's picture: a ball that cannot be taken for the real one (a hollow, latticed ring),
-// the glyphs of the difference lines in three colours and the title's on/off mark.
+// the glyphs of the difference lines in three colours and the title's on/off mark; and the
+// title's notice in the same small lettering.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "ride/ghost_art.h"
+#include "shell/notice_art.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/pictures_ghost.h"
 #include "tools/assetgen/text.h"
@@ -105,8 +107,17 @@ Indexed GhostPicture() {
   return c.Quantize(PaintColours(kWhite));
 }
 
+Indexed NoticePicture() {
+  Canvas c(kNoticeW, kNoticeH, Color{255, 255, 255});
+  c.FillIndex(0, 0, kNoticeW, kNoticeH, kWhite);  // the transparent colour
+  const Mask words = FitText(Face::SansBold, 15, kNoticeText, kNoticeW - 4, kNoticeH - 4);
+  PaintCrisp(c, words, (kNoticeW - words.w) / 2, (kNoticeH - words.h) / 2, kGrey);
+  return c.Quantize(PaintColours(kWhite));
+}
+
 bool WriteGhostPictures(const std::string& dir) {
-  return WriteGif(dir + "/ImgGHOST.gif", GhostPicture());
+  return WriteGif(dir + "/ImgGHOST.gif", GhostPicture()) &&
+         WriteGif(dir + "/ImgNOTICE.gif", NoticePicture());
 }
 
 }  // namespace qd::art

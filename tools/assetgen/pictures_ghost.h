@@ -1,4 +1,5 @@
-// The ghost's picture (ImgGHOST): its ball, difference glyphs and title mark.
+// The ghost's picture (ImgGHOST): its ball, difference glyphs and title mark; and the title's
+// notice of where the best times are kept (ImgNOTICE).
 #pragma once
 
 #include <string>
@@ -7,7 +8,9 @@
 
 namespace qd::art {
 
-Indexed GhostPicture();  // kGhostPictureW x kGhostPictureH, on the transparent white
+Indexed GhostPicture();   // kGhostPictureW x kGhostPictureH, on the transparent white
+Indexed NoticePicture();  // kNoticeW x kNoticeH, on the transparent white
+// Writes ImgGHOST.gif and ImgNOTICE.gif.
 bool WriteGhostPictures(const std::string& dir);
 
 }  // namespace qd::art

@@ -148,6 +148,10 @@ bool WriteWarningPictures(const std::string& dir) {
     ok = ok && WriteGif(dir + "/" + w.file, WarningPictureFor(w.text, w.caption, "")) &&
          WriteGif(dir + "/" + w.englishFile, WarningPictureFor(w.text, w.caption, w.english));
   }
+  for (const WarningFaultLine& f : kWarningFaultLines) {
+    ok = ok &&
+         WriteGif(dir + "/" + f.englishFile, WarningPictureFor(f.text, kGameCaption, f.english));
+  }
   return ok;
 }
 
