@@ -79,17 +79,16 @@ void SaveGhost(Context& c) {
   if (!c.bestTimesUnsaved) SaveHeldGhost(c);
 }
 
-bool SaveHeldGhost(Context& c) {
-  if (c.ghost == nullptr || !c.ghost->bestUnsaved) return true;
+void SaveHeldGhost(Context& c) {
+  if (c.ghost == nullptr || !c.ghost->bestUnsaved) return;
   const std::string path = GhostPath(c.s);
   if (ReplaceTextFile(path, FormatGhostText(c.ghost->best))) {
     c.ghost->bestUnsaved = false;
-    return true;
+    return;
   }
   const int error = errno;
   std::fprintf(stderr, "quillamar-dervosk: cannot save the best ride's ghost to %s: %s\n",
                path.c_str(), std::strerror(error));
-  return false;
 }
 
 void SaveGhostChoice(Context& c) {

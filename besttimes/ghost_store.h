@@ -22,9 +22,9 @@ void LoadGhost(Context& c);
 // recorded becomes the ghost in memory, and in the file (replaced whole or not at all, as
 // SCORE.txt is) only when the best times are saved; otherwise it is held until they are.
 void SaveGhost(Context& c);
-// Writes a held ghost (one whose best times are now saved); true when none is held any more.
-// A failure keeps it held and says why on standard error.
-bool SaveHeldGhost(Context& c);
+// Writes a held ghost (one whose best times are now saved). A failure keeps it held, to be
+// tried again with the times, and says why on standard error.
+void SaveHeldGhost(Context& c);
 // Writes the player's choice; reports nothing.
 void SaveGhostChoice(Context& c);
 

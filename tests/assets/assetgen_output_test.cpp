@@ -30,8 +30,8 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "Form1.bmp", "ImgOPENING.bmp", "ImgBACK.gif", "ImgDERV.gif", "ImgSUB.gif", "ImgQUIL.gif",
       "ImgREVRS.gif", "ImgSETT.gif", "ImgSHEIS.gif", "ImgT_RNK.gif", "ImgS_TIME.gif",
       "ImgL_TIME.gif", "ImgSPEED.gif", "ImgOVERH.gif", "ImgCOM_S.gif", "ImgCOM_L.gif",
-      "ImgCOMENT.gif", "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "ImgGHOST.gif", "ImgNOTICE.gif", "wave101.wav",
-      "wave102.wav", "wave103.wav", "wave104.wav", "wave105.wav", "wave106.wav",
+      "ImgCOMENT.gif", "ImgDemoPlay.gif", "ImgKEYBOARD.gif", "ImgGHOST.gif", "ImgNOTICE.gif",
+      "wave101.wav", "wave102.wav", "wave103.wav", "wave104.wav", "wave105.wav", "wave106.wav",
       // The warning windows' pictures (carried) and the desktop icons (installed).
       "WarnSmallScreen.gif", "WarnDisplayInit.gif", "WarnSoundTrouble.gif", "WarnScoreInit.gif",
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
