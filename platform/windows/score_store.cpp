@@ -113,7 +113,6 @@ FileFault FileFaultFromWindowsError(unsigned long error, bool atFolder) {
       return FileFault::kReadOnlyFolder;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return FileFault::kDiskFull;
     default:  // a file held open by another program among them: it is not read-only
       return FileFault::kUnknown;

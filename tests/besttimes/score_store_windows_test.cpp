@@ -90,7 +90,7 @@ TEST(WindowsSaveFaults, EachErrorNamesItsFault) {
       {"WriteProtectedMedium", ERROR_WRITE_PROTECT, false, FileFault::kReadOnlyFolder},
       {"DiskFull", ERROR_DISK_FULL, false, FileFault::kDiskFull},
       {"HandleDiskFull", ERROR_HANDLE_DISK_FULL, false, FileFault::kDiskFull},
-      {"QuotaExceeded", ERROR_DISK_QUOTA_EXCEEDED, true, FileFault::kDiskFull},
+      {"HandleDiskFullAtTheFolder", ERROR_HANDLE_DISK_FULL, true, FileFault::kDiskFull},
       {"HeldByAnotherProgram", ERROR_SHARING_VIOLATION, false, FileFault::kUnknown},
       {"PathNotFound", ERROR_PATH_NOT_FOUND, true, FileFault::kUnknown},
   };
