@@ -189,5 +189,37 @@ TEST_P(BestRideAndGhost, AgreeAtTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(Causes, BestRideAndGhost, ::testing::ValuesIn(AllCases()), CaseName);
 
+// The time is saved but GHOST.txt itself refuses the ride: the ghost stays held and the end of
+// the game tries it again, so a ghost file mended meanwhile gets it.
+TEST(BestRideGhostFile, AGhostTheFileRefusedIsTriedAgainAtTheEnd) {
+  ShellWorld w;
+  const std::string ghostPath = w.programDir + "GHOST.txt";
+  w.WriteFile(w.programDir + "SCORE.txt", ScoreText(kOldBest));
+  w.WriteFile(ghostPath, FormatGhostText(RideOf(kOldBest)));
+  auto ghost = std::make_unique<Ghost>();
+  w.c.ghost = ghost.get();
+  ASSERT_EQ(w.Run(), ShellWorld::kIdle);
+  SetWriteProtected(ghostPath, true);
+  ghost->recording = RideOf(0);
+  w.s().Scene = 2;
+  w.s().RideSeconds = kNewBest / 100.0f;
+  ::testing::internal::CaptureStderr();
+  ShowGoal(w.c);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot save the best ride's ghost to " + ghostPath), std::string::npos)
+      << said;
+  EXPECT_FALSE(w.c.bestTimesUnsaved);
+  EXPECT_TRUE(ghost->bestUnsaved);
+  SetWriteProtected(ghostPath, false);
+  w.fake.PushClose();
+  try {
+    w.fake.PumpEvents();
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_FALSE(ghost->bestUnsaved);
+  EXPECT_EQ(w.ReadFile(ghostPath), FormatGhostText(RideOf(kNewBest)));
+  EXPECT_TRUE(w.fake.warnings.empty());
+}
+
 }  // namespace
 }  // namespace qd::testing
