@@ -14,7 +14,7 @@ source tools/scripts/source_build.sh
 QD_PACKAGES=(
   cmake ninja-build pkg-config dpkg-dev ccache
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick bc passwd python3
+  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick openbox bc passwd python3
 )
 QD_WIN_TOOLCHAIN="$PWD/cmake/mingw-w64-x86_64.cmake"
 QD_WIN_PREFIX="$QD_CACHE_DIR/mingw-w64-x86_64"
