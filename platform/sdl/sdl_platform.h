@@ -117,6 +117,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void TakeScreenshot();
   // Shows the kept picture again when a window event asked for it.
   void RepaintIfAsked();
+  // Brings the game's window to the front when a copy started meanwhile asked for it.
+  void ComeForwardIfAsked();
   // Records a moment when QD_STEP_TRACE asked for a trace.
   void Trace(StepMark mark, int32_t periodMs = 0) {
     if (trace_) trace_->Mark(mark, MonotonicNs(), periodMs);
