@@ -92,8 +92,10 @@ std::string SdlPlatform::UserDataDirectory() {
 }
 
 bool SdlPlatform::InstalledCopy() {
-  // Set by the build option QD_INSTALLED_BUILD.
-  return QD_INSTALLED_BUILD != 0;
+  // A build made for installing (the build option QD_INSTALLED_BUILD), or a copy that an
+  // installer marked so: the Windows installer lays down the same program as the portable zip
+  // and writes the mark beside it, which a portable copy never carries.
+  return QD_INSTALLED_BUILD != 0 || FileExists(ProgramDirectory() + kInstalledMark);
 }
 
 }  // namespace qd

@@ -23,6 +23,10 @@
 
 namespace qd {
 
+// The file an installer leaves beside the program it installed: the copy is then an installed
+// one (InstalledCopy), whatever its build.
+constexpr const char* kInstalledMark = "installed.txt";
+
 // Whether SDL picked a video driver that shows nothing ("offscreen", "dummy") by itself, as
 // SDL does when there is no display; asking for one by name (SDL_VIDEODRIVER) is allowed.
 bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver);
