@@ -130,7 +130,11 @@ windows_e2e() {
   windows_wine_stop
   local exe="$QD_WIN_BUILD/quillamar-dervosk.exe"
   local shots="${QD_SHOTS_DIR:-$QD_WIN_BUILD/e2e-shots}"
-  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots"
+  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots" ||
+    return 1
+  # The warnings and a second copy under a window manager, in a session of their own.
+  windows_wine_stop
+  bash tests/e2e/windows_front_e2e.sh "$exe" "$shots"
 }
 
 # The portable zip and the installer (cpack), and their sizes.
