@@ -71,6 +71,20 @@ has_keyboard() {
   done
   return 1
 }
+# keyboard_on <caption> <seconds>: the id of the window of that caption once it is the active
+# one with the focus (the game may make its window twice while it picks its way of drawing).
+keyboard_on() {
+  local id _
+  for _ in $(seq 1 $(($2 * 5))); do
+    id=$(focused)
+    if [[ -n $id && $(active) == "$id" && $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
 start_game() {
   (cd "$dir" && exec "$wine" ./quillamar-dervosk.exe) >>"$work/game.log" 2>&1 &
   pid=$!
@@ -92,8 +106,8 @@ ends_with() {
 # nothing, so it is pressed while the game's window has the keyboard until the game ends.
 quit_from_title() {
   local game _
-  game=$(find_window 'Quillamar Dervosk' 60) || { fail "$1: no game window"; return; }
-  has_keyboard "$game" || fail "$1: the game's window does not have the keyboard"
+  game=$(keyboard_on 'Quillamar Dervosk' 60) ||
+    { fail "$1: the game's window does not have the keyboard"; return; }
   for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
     [[ $(focused) == "$game" ]] && xdotool key Escape
@@ -139,7 +153,7 @@ echo 'pcm.!default { type null }' >"$work/home-sound/.asoundrc"
 export HOME=$work/home-sound
 score
 start_game
-if game=$(find_window 'Quillamar Dervosk' 90) && has_keyboard "$game"; then
+if game=$(keyboard_on 'Quillamar Dervosk' 90); then
   display -title 'another program' -size 320x200 xc:gray >/dev/null 2>&1 &
   other=$!
   program=$(find_window 'another program' 30)
@@ -150,7 +164,7 @@ if game=$(find_window 'Quillamar Dervosk' 90) && has_keyboard "$game"; then
   other=
   quit_from_title "second copy"
 else
-  fail "second copy: the first copy's window did not come up with the keyboard"
+  fail "second copy: the first copy's window did not come up with the keyboard (focus $(focused), active $(active), game ${game:-none})"
 fi
 
 [[ $failures == 0 ]] && echo "PASS: under Wine the warnings stand in front with the keyboard and take Enter, and a second copy brings the first forward"

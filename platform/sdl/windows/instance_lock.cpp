@@ -38,7 +38,10 @@ void InstanceLock::AskHolderToFront(const std::string&, const std::string& capti
   // SDL's windows are of its class "SDL_app"; the game's has the game's caption.
   const HWND window = FindWindowW(L"SDL_app", Widen(caption).c_str());
   if (!window) return;
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  // Restored from the taskbar, as a player would: a window system that lets only its window
+  // manager hand out the keyboard (Wine's on X) gives it to a window coming back to view.
+  if (!IsIconic(window)) ShowWindow(window, SW_MINIMIZE);
+  ShowWindow(window, SW_RESTORE);
   SetForegroundWindow(window);
 }
 
