@@ -116,6 +116,9 @@ run_once() {
   local way=$1 wm=${2:-}
   local dir=$work/$way$wm label="$what/$way${wm:+ under $wm}"
   mkdir -p "$dir"
+  # Private, so that it holds the game's lock: a shared fallback would let another game running
+  # on the machine (another test's) refuse this one as a second copy.
+  chmod 700 "$dir"
   cp "$bin" "$dir/game"
   printf '%s\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n18000,0,0,0,0,0\r\n' \
     "$score_class" >"$dir/SCORE.txt"
