@@ -98,9 +98,14 @@ what="$mode/$locale"
 
 # The X window that has the keyboard, in decimal ("" when none).
 focused() { xdotool getwindowfocus 2>/dev/null; }
-# Whether the window is listed by the window manager among the windows it manages.
-listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | tr -c '0-9a-fx\n' ' ' | tr ' ' '\n' |
-  grep -qix "$(printf '0x%x' "$1")"; }
+# Whether the window manager lists the window among its windows and nothing keeps it out of
+# the taskbar or the window switcher (a tool window, or one that asks to be skipped).
+listed() {
+  xprop -root _NET_CLIENT_LIST 2>/dev/null | tr -c '0-9a-fx\n' ' ' | tr ' ' '\n' |
+    grep -qix "$(printf '0x%x' "$1")" || return 1
+  ! xprop -id "$1" _NET_WM_STATE _NET_WM_WINDOW_TYPE 2>/dev/null |
+    grep -qE 'SKIP_TASKBAR|SKIP_PAGER|WINDOW_TYPE_(UTILITY|TOOLBAR|TOOLTIP|POPUP_MENU)'
+}
 # Waits until the window manager has taken the screen (it names itself on the root window).
 wm_ready() {
   local _
@@ -148,7 +153,7 @@ run_once() {
     done
     [[ $(focused) == "$wid" ]] || fail "$label: the warning does not have the keyboard"
     if [[ -n $wm ]]; then
-      listed "$wid" || fail "$label: $wm does not list the warning among its windows"
+      listed "$wid" || fail "$label: the warning is not among $wm's windows for its taskbar and Alt+Tab"
       [[ $(xdotool getactivewindow 2>/dev/null) == "$wid" ]] ||
         fail "$label: the warning is not $wm's active window"
     fi
