@@ -58,6 +58,15 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME quillamar-dervosk.exe)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_PACKAGE_EXECUTABLES quillamar-dervosk "Quillamar Dervosk")
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# The installer lays down the zip's own program and marks it as an installed copy (installed.txt
+# beside it): the copy then keeps its times in %APPDATA% whoever runs it and whatever the
+# folder's rights, and the uninstaller, which removes the mark, leaves no file of the game's in
+# Program Files.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  FileOpen $0 '$INSTDIR\\installed.txt' w
+  FileWrite $0 'This copy was installed: its best times are kept in %APPDATA%\\Quillamar Dervosk\\.$\\r$\\n'
+  FileClose $0")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete '$INSTDIR\\installed.txt'")
 # A 64-bit installer for a 64-bit program (the 32-bit one would need Windows' 32-bit layer).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)

@@ -79,8 +79,9 @@ class Host {
   // The per-user data directory, ending in the path separator ("" when there is none). It is
   // only named here, not made: the first save into it makes it.
   virtual std::string UserDataDirectory() = 0;
-  // Whether this copy was built for installing: it keeps the player's files in the per-user
-  // data directory, never beside itself, whoever runs it.
+  // Whether this copy was built or installed for installing (an installer marks the copy it
+  // lays down): it keeps the player's files in the per-user data directory, never beside
+  // itself, whoever runs it.
   virtual bool InstalledCopy() = 0;
   // A short rumble of every pad that can; nothing happens where none can.
   virtual void Rumble() = 0;

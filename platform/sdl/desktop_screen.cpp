@@ -4,7 +4,13 @@
 namespace qd {
 
 uint32_t WarningWindowFlags() {
-  return SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+  // An ordinary top-level window: in the taskbar and in Alt+Tab, so a player who switched
+  // away finds it again (a tool window would be left out of both).
+  return SDL_WINDOW_ALWAYS_ON_TOP;
+}
+
+bool HidesGameDuringWarning() {
+  return true;
 }
 
 ScreenSize ScreenForGame(ScreenSize display) {

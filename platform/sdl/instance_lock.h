@@ -21,6 +21,14 @@ class InstanceLock {
   bool TryAcquire(const std::string& path);
   bool Held() const { return fd_ >= 0; }
 
+  // Asks the copy that holds the lock at path to bring its window, named caption, to the
+  // front: the copy refused at the start says so before it ends. On Windows it puts that
+  // window in front itself; elsewhere it leaves a request in the lock file.
+  static void AskHolderToFront(const std::string& path, const std::string& caption);
+  // For the holder: whether a copy refused since the last call asked for the front (once per
+  // request). Costs one look at the open lock file.
+  bool TakeFrontRequest();
+
   // $XDG_RUNTIME_DIR/quillamar-dervosk.lock when that folder is the player's own and private;
   // else instance.lock in a private folder of the player's cache ($XDG_CACHE_HOME or
   // ~/.cache, then quillamar-dervosk/), made with mode 0700 when missing. "" when there is no

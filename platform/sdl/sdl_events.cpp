@@ -14,6 +14,7 @@ void SdlPlatform::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Deliver(event);
   RepaintIfAsked();
+  ComeForwardIfAsked();
   Trace(StepMark::PumpOut);
 }
 
@@ -33,6 +34,14 @@ void SdlPlatform::WaitForEvent() {
     }
     RepaintIfAsked();
   }
+  ComeForwardIfAsked();
+}
+
+void SdlPlatform::ComeForwardIfAsked() {
+  SDL_Window* window = window_.Handle();
+  if (!instance_.TakeFrontRequest() || !window) return;
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
 }
 
 void SdlPlatform::RepaintIfAsked() {

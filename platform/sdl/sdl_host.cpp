@@ -9,6 +9,7 @@
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
 #include "platform/user_folders.h"
+#include "shell/warnings.h"
 
 namespace qd {
 namespace {
@@ -67,7 +68,11 @@ bool SdlPlatform::EscHeld() {
 }
 
 bool SdlPlatform::AnotherInstanceRunning() {
-  return !instance_.TryAcquire(InstanceLock::DefaultPath());
+  const std::string path = InstanceLock::DefaultPath();
+  if (instance_.TryAcquire(path)) return false;
+  // The player who starts the game again is looking for it: the running copy comes forward.
+  InstanceLock::AskHolderToFront(path, kGameCaption);
+  return true;
 }
 
 ScreenSize SdlPlatform::DesktopSize() {
@@ -87,8 +92,10 @@ std::string SdlPlatform::UserDataDirectory() {
 }
 
 bool SdlPlatform::InstalledCopy() {
-  // Set by the build option QD_INSTALLED_BUILD.
-  return QD_INSTALLED_BUILD != 0;
+  // A build made for installing (the build option QD_INSTALLED_BUILD), or a copy that an
+  // installer marked so: the Windows installer lays down the same program as the portable zip
+  // and writes the mark beside it, which a portable copy never carries.
+  return QD_INSTALLED_BUILD != 0 || FileExists(ProgramDirectory() + kInstalledMark);
 }
 
 }  // namespace qd

@@ -23,6 +23,10 @@
 
 namespace qd {
 
+// The file an installer leaves beside the program it installed: the copy is then an installed
+// one (InstalledCopy), whatever its build.
+constexpr const char* kInstalledMark = "installed.txt";
+
 // Whether SDL picked a video driver that shows nothing ("offscreen", "dummy") by itself, as
 // SDL does when there is no display; asking for one by name (SDL_VIDEODRIVER) is allowed.
 bool NoDisplayFallback(const char* currentDriver, const char* requestedDriver);
@@ -117,6 +121,8 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void TakeScreenshot();
   // Shows the kept picture again when a window event asked for it.
   void RepaintIfAsked();
+  // Brings the game's window to the front when a copy started meanwhile asked for it.
+  void ComeForwardIfAsked();
   // Records a moment when QD_STEP_TRACE asked for a trace.
   void Trace(StepMark mark, int32_t periodMs = 0) {
     if (trace_) trace_->Mark(mark, MonotonicNs(), periodMs);

@@ -56,6 +56,9 @@ bool OnOk(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer, int
   return p.x >= art.okX && p.x < art.okX + art.okW && p.y >= art.okY && p.y < art.okY + art.okH;
 }
 
+// How often the warning looks for the player's answer.
+constexpr uint32_t kPollMs = 10;
+
 // Waits until OK is pressed or the window is closed.
 void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* renderer,
                       SDL_Texture* texture, SdlGamepads* pads) {
@@ -74,7 +77,13 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
       drawn = true;
     }
     SDL_Event e;
-    if (SDL_WaitEvent(&e) == 0) return;
+    // Looked for, not waited for: SDL's wait on X11 wakes itself with a message to this window
+    // over a second connection, which can reach the X server after OK has closed the window and
+    // end the program with an X error (BadWindow) instead of its own exit code.
+    if (!SDL_PollEvent(&e)) {
+      SDL_Delay(kPollMs);
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT:
         return;
@@ -117,6 +126,49 @@ void RunWarningWindow(const WarningArt& art, SDL_Window* window, SDL_Renderer* r
   }
 }
 
+// Hides the game's window while a warning is up and brings it back after: a full-screen window
+// stays above every ordinary window on many desktops (and under Wine), so the warning would
+// open behind it and the game would look frozen until a blind click found the hidden OK.
+class GameWindowStepsAside {
+ public:
+  explicit GameWindowStepsAside(SDL_Window* game)
+      : game_(game && HidesGameDuringWarning() && (SDL_GetWindowFlags(game) & SDL_WINDOW_SHOWN)
+                  ? game
+                  : nullptr) {}
+  GameWindowStepsAside(const GameWindowStepsAside&) = delete;
+  GameWindowStepsAside& operator=(const GameWindowStepsAside&) = delete;
+  // Called once the warning is on view, so that the keyboard passes to it and not elsewhere.
+  void StepAside() {
+    if (!game_) return;
+    SDL_HideWindow(game_);
+    hidden_ = true;
+  }
+  ~GameWindowStepsAside() {
+    if (!hidden_) return;
+    // Shown again, it covers the desktop as before and takes the keyboard back: the game goes
+    // on after a warning that does not end it.
+    SDL_ShowWindow(game_);
+    SDL_RaiseWindow(game_);
+    SDL_SetWindowInputFocus(game_);
+  }
+
+ private:
+  SDL_Window* game_;
+  bool hidden_ = false;
+};
+
+// Puts the window in front with the keyboard. A window system may refuse the focus to a
+// program that is not in front: for the moment of the request SDL joins its thread to the input
+// of the window in front, which the system allows.
+void BringToFront(SDL_Window* window) {
+  const char* held = SDL_GetHint(SDL_HINT_FORCE_RAISEWINDOW);
+  const std::string force = held ? held : "";
+  SDL_SetHint(SDL_HINT_FORCE_RAISEWINDOW, "1");
+  SDL_RaiseWindow(window);
+  SDL_SetHint(SDL_HINT_FORCE_RAISEWINDOW, held ? force.c_str() : nullptr);
+  SDL_SetWindowInputFocus(window);
+}
+
 }  // namespace
 
 bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Window* parent,
@@ -126,6 +178,8 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
       pic.pixels.size() < static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height)) {
     return false;
   }
+  // Destroyed before the game's window is shown again (members go in reverse order).
+  GameWindowStepsAside aside(parent);
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window(
       SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)),
                        SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(parent)), pic.width, pic.height,
@@ -145,8 +199,10 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
       PixelView{const_cast<uint8_t*>(pic.pixels.data()), pic.width, pic.width, pic.height}, colors,
       argb.data(), pic.width * 4);
   SDL_UpdateTexture(texture.get(), nullptr, argb.data(), pic.width * 4);
-  if (parent) SDL_SetWindowModalFor(window.get(), parent);
-  SDL_RaiseWindow(window.get());
+  // The game's window goes only once the warning stands: the window system hands the keyboard
+  // to the program's other window then, not to another program.
+  aside.StepAside();
+  BringToFront(window.get());
 
   // SDL drops pad events while none of its windows has the keyboard, and a window manager may
   // leave it with another program: the pads answer the warning wherever the focus is.
@@ -155,13 +211,6 @@ bool ShowWarningWindow(const WarningArt& art, const std::string& caption, SDL_Wi
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   RunWarningWindow(art, window.get(), renderer.get(), texture.get(), pads);
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, held ? background.c_str() : nullptr);
-  window.reset();
-  if (parent) {
-    // Without a window manager the keyboard would stay with the closed window: give it back
-    // to the game, which goes on after a warning that does not end it.
-    SDL_RaiseWindow(parent);
-    SDL_SetWindowInputFocus(parent);
-  }
   return true;
 }
 

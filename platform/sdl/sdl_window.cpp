@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/sdl/renderer_device.h"
 #include "platform/sdl/window_pixels.h"
 #include "platform/system.h"
 #include "shell/warnings.h"
@@ -81,9 +82,9 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   const Uint32 wanted =
       kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted | SDL_RENDERER_TARGETTEXTURE));
-  if (kind == RendererKind::Automatic && (!renderer_ || OnSoftwareGl())) {
-    // OpenGL drawn by the processor is slower and far larger than writing the window's
-    // pixels directly.
+  if (kind == RendererKind::Automatic && (!renderer_ || OnSoftwareDevice())) {
+    // A renderer drawn by the processor (OpenGL or Direct3D on a software rasterizer) is
+    // slower and far larger than writing the window's pixels directly.
     return Open(picW, picH, RendererKind::Software, error);
   }
   if (!renderer_) {
@@ -243,18 +244,8 @@ GamePoint SdlWindow::ToGame(int32_t windowX, int32_t windowY) const {
                       outH, picW_, picH_);
 }
 
-bool SdlWindow::OnSoftwareGl() const {
-  if (RendererName().rfind("opengl", 0) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (!name) return false;
-  const std::string gl(reinterpret_cast<const char*>(name));
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (gl.find(soft) != std::string::npos) return true;
-  }
-  return false;
+bool SdlWindow::OnSoftwareDevice() const {
+  return IsSoftwareRasterizer(RendererDeviceName(renderer_.get()));
 }
 
 std::string SdlWindow::RendererName() const {

@@ -71,8 +71,8 @@ class SdlWindow {
   void ShowWithRenderer();
   void UpdateGeometry();
   void OutputSize(int& w, int& h) const;
-  // Whether the renderer is OpenGL drawn by the processor (no graphics card).
-  bool OnSoftwareGl() const;
+  // Whether the renderer's device is a software rasterizer, whatever its interface.
+  bool OnSoftwareDevice() const;
 
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
   // The graphics card's path.

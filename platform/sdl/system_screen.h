@@ -13,6 +13,10 @@ namespace qd {
 // canvas, which must keep the page's size so that the picture is not stretched to it.
 uint32_t WarningWindowFlags();
 
+// Whether the game's own window steps aside (is hidden) while a warning is up: on a desktop a
+// full-screen window would cover the warning; a page's warning takes the game's canvas itself.
+bool HidesGameDuringWarning();
+
 // The desktop size the game is told, from the size of the display it runs on.
 ScreenSize ScreenForGame(ScreenSize display);
 

@@ -89,6 +89,30 @@ TEST(InstanceLock, AskingAgainKeepsTheLock) {
   std::remove(path.c_str());
 }
 
+TEST(InstanceLock, ACopyRefusedAtTheStartAsksTheHolderToComeForward) {
+  const std::string path = TempLockPath();
+  InstanceLock holder;
+  ASSERT_TRUE(holder.TryAcquire(path));
+  EXPECT_FALSE(holder.TakeFrontRequest()) << "nobody has asked yet";
+  EXPECT_TRUE(holder.TryAcquire(path));
+  EXPECT_FALSE(holder.TakeFrontRequest()) << "the holder asking again is no request";
+  for (int start = 1; start <= 2; ++start) {
+    // A second copy, refused, asks as it ends.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      InstanceLock second;
+      if (second.TryAcquire(path)) _exit(1);
+      InstanceLock::AskHolderToFront(path, "Quillamar Dervosk");
+      _exit(0);
+    }
+    const testing::ChildEnd end = testing::WaitForChild(pid, std::chrono::seconds(10));
+    ASSERT_TRUE(end.exited && end.status == 0) << end.Describe();
+    EXPECT_TRUE(holder.TakeFrontRequest()) << "start " << start;
+    EXPECT_FALSE(holder.TakeFrontRequest()) << "start " << start << " asked only once";
+  }
+  std::remove(path.c_str());
+}
+
 TEST(InstanceLock, AnUnusableFolderBlocksNobody) {
   InstanceLock lock;
   EXPECT_TRUE(lock.TryAcquire("/no-such-folder/qd.lock"));

@@ -4,9 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
 #include "scoped_env.h"
 #include "sdl_test_support.h"
 
@@ -198,6 +200,18 @@ TEST_F(SdlHostTest, DesktopAndFolders) {
   ASSERT_FALSE(user.empty());
   EXPECT_EQ(user.back(), '/');
   EXPECT_NE(user.find("quillamar-dervosk"), std::string::npos) << user;
+}
+
+TEST_F(SdlHostTest, TheInstallersMarkMakesAnInstalledCopy) {
+  const std::string mark = platform->ProgramDirectory() + kInstalledMark;
+  ASSERT_FALSE(FileExists(mark)) << "left over from an earlier run: " << mark;
+  if (platform->InstalledCopy()) GTEST_SKIP() << "this build is one made for installing";
+  std::FILE* file = std::fopen(mark.c_str(), "w");
+  ASSERT_NE(file, nullptr) << mark;
+  std::fclose(file);
+  EXPECT_TRUE(platform->InstalledCopy());
+  std::remove(mark.c_str());
+  EXPECT_FALSE(platform->InstalledCopy());
 }
 
 TEST_F(SdlHostTest, WarningWithoutADisplayGoesToStandardError) {

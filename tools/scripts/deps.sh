@@ -8,7 +8,7 @@ QD_PACKAGES=(
   libgif-dev libsdl2-ttf-dev fonts-dejavu-core fonts-ipafont-gothic
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream lintian man-db dpkg-dev file openbox ccache
+  desktop-file-utils appstream lintian man-db dpkg-dev file openbox icewm ccache
 )
 
 qd_install_missing() {

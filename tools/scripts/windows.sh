@@ -14,7 +14,7 @@ source tools/scripts/source_build.sh
 QD_PACKAGES=(
   cmake ninja-build pkg-config dpkg-dev ccache
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick bc passwd python3
+  wine wine64 nsis zip unzip xvfb xauth xdotool imagemagick openbox bc passwd python3
 )
 QD_WIN_TOOLCHAIN="$PWD/cmake/mingw-w64-x86_64.cmake"
 QD_WIN_PREFIX="$QD_CACHE_DIR/mingw-w64-x86_64"
@@ -130,7 +130,11 @@ windows_e2e() {
   windows_wine_stop
   local exe="$QD_WIN_BUILD/quillamar-dervosk.exe"
   local shots="${QD_SHOTS_DIR:-$QD_WIN_BUILD/e2e-shots}"
-  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots"
+  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots" ||
+    return 1
+  # The warnings and a second copy under a window manager, in a session of their own.
+  windows_wine_stop
+  bash tests/e2e/windows_front_e2e.sh "$exe" "$shots"
 }
 
 # The portable zip and the installer (cpack), and their sizes.
@@ -172,10 +176,11 @@ windows_package_checks() {
   done
 }
 
-# The installer under Wine: a silent install under Program Files, with a Start-menu entry; the
-# installed game, whose folder a player cannot write, keeps its times in %APPDATA%; a silent
-# uninstall removes the program and leaves the times. Wine lets root write everywhere, so
-# under root this runs as a plain user of its own.
+# The installer under Wine: a silent install under Program Files, with a Start-menu entry and
+# the mark of an installed copy beside the program; the installed game keeps its times in
+# %APPDATA% and writes nothing beside itself, whether its folder is writable (as Wine's Program
+# Files is to its user) or not; a silent uninstall removes the program and its folder and leaves
+# the times. Wine lets root write everywhere, so under root this runs as a plain user of its own.
 windows_installer_test() {
   local installer
   installer=$(ls "$QD_WIN_BUILD"/packages/*.exe)
@@ -197,7 +202,8 @@ windows_installer_test() {
     WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=)
   local run=("${as[@]}" "${env[@]}")
   local dir="$top/prefix/drive_c/Program Files/Quillamar Dervosk"
-  local times="$top/prefix/drive_c/users/$user/AppData/Roaming/Quillamar Dervosk/SCORE.txt"
+  local data="$top/prefix/drive_c/users/$user/AppData/Roaming/Quillamar Dervosk"
+  local times="$data/SCORE.txt"
   local rc=0
   (
     set -e
@@ -206,26 +212,32 @@ windows_installer_test() {
     "${run[@]}" "$QD_WINE" "$top/setup.exe" /S >/dev/null 2>&1 </dev/null
     [ -f "$dir/quillamar-dervosk.exe" ] || { echo "not installed in Program Files" >&2; exit 1; }
     [ -f "$dir/Uninstall.exe" ] || { echo "no uninstaller" >&2; exit 1; }
+    [ -f "$dir/installed.txt" ] || { echo "no mark of an installed copy" >&2; exit 1; }
     find "$top/prefix/drive_c" -path '*Start Menu*' -name 'Quillamar Dervosk.lnk' | grep -q . ||
       { echo "no Start-menu entry" >&2; exit 1; }
-    # A player cannot write under Program Files.
-    chmod a-w "$dir"
-    "${run[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$QD_WINE" "$dir/quillamar-dervosk.exe" \
-      >/dev/null 2>&1 </dev/null &
-    for _ in $(seq 1 60); do [ -f "$times" ] && break; sleep 1; done
-    "${run[@]}" "$QD_WINESERVER" -k >/dev/null 2>&1 || true
-    wait || true
-    [ -f "$times" ] || { echo "the installed game kept no times in %APPDATA%" >&2; exit 1; }
-    [ ! -e "$dir/SCORE.txt" ] || { echo "the installed game wrote beside itself" >&2; exit 1; }
-    cp "$times" "$top/times.before"
+    local rights listing
+    listing=$(ls -A "$dir")
+    for rights in writable read-only; do
+      [ $rights = read-only ] && chmod a-w "$dir"
+      rm -rf "$data"
+      "${run[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$QD_WINE" "$dir/quillamar-dervosk.exe" \
+        >/dev/null 2>&1 </dev/null &
+      for _ in $(seq 1 60); do [ -f "$times" ] && break; sleep 1; done
+      "${run[@]}" "$QD_WINESERVER" -k >/dev/null 2>&1 || true
+      wait || true
+      [ -f "$times" ] || { echo "the installed game ($rights) kept no times in %APPDATA%" >&2; exit 1; }
+      [ "$(ls -A "$dir")" = "$listing" ] ||
+        { echo "the installed game ($rights) wrote beside itself: $(ls -A "$dir" | tr '\n' ' ')" >&2; exit 1; }
+      "${run[@]}" "$QD_WINESERVER" -p >/dev/null 2>&1 </dev/null
+    done
     chmod u+w "$dir"
-    "${run[@]}" "$QD_WINESERVER" -p >/dev/null 2>&1 </dev/null
+    cp "$times" "$top/times.before"
     "${run[@]}" "$QD_WINE" "$dir/Uninstall.exe" /S >/dev/null 2>&1 </dev/null
     # The uninstaller runs on from a copy of itself; wait for it to finish.
-    for _ in $(seq 1 60); do [ -e "$dir/quillamar-dervosk.exe" ] || break; sleep 1; done
-    [ ! -e "$dir/quillamar-dervosk.exe" ] || { echo "the uninstaller left the program" >&2; exit 1; }
+    for _ in $(seq 1 60); do [ -e "$dir" ] || break; sleep 1; done
+    [ ! -e "$dir" ] || { echo "the uninstaller left: $(ls -A "$dir" | tr '\n' ' ')" >&2; exit 1; }
     cmp "$times" "$top/times.before" || { echo "the uninstaller touched the times" >&2; exit 1; }
-    echo "installer: installed, times kept in %APPDATA%, uninstalled, times still there"
+    echo "installer: installed and marked, times kept in %APPDATA% with Program Files writable and read-only, uninstalled without a trace, times still there"
   ) || rc=1
   "${run[@]}" "$QD_WINESERVER" -k >/dev/null 2>&1 || true
   rm -rf "$top"

@@ -64,6 +64,29 @@ bool InstanceLock::TryAcquire(const std::string& path) {
   return true;
 }
 
+// The request is the lock file growing: it is empty while nobody asks. Only the player's own
+// plain file is written, as in TryAcquire.
+void InstanceLock::AskHolderToFront(const std::string& path, const std::string&) {
+  if (path.empty()) return;
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+    const char request = '\n';
+    if (write(fd, &request, 1) != 1) {
+      // Nothing more to do: the running copy just stays where it is.
+    }
+  }
+  close(fd);
+}
+
+bool InstanceLock::TakeFrontRequest() {
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (fstat(static_cast<int>(fd_), &st) != 0 || st.st_size == 0) return false;
+  return ftruncate(static_cast<int>(fd_), 0) == 0;
+}
+
 std::string InstanceLock::DefaultPath() {
   const std::string runtime = EnvDir("XDG_RUNTIME_DIR");
   if (!runtime.empty() && PrivateFolder(runtime)) {

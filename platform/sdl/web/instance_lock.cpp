@@ -18,6 +18,13 @@ bool InstanceLock::TryAcquire(const std::string& path) {
   return true;
 }
 
+// A second tab is told so on its own page; the first stays where the player left it.
+void InstanceLock::AskHolderToFront(const std::string&, const std::string&) {}
+
+bool InstanceLock::TakeFrontRequest() {
+  return false;
+}
+
 std::string InstanceLock::DefaultPath() {
   // Locks and channels belong to the page's site: another site's page never shares them.
   return "quillamar-dervosk";

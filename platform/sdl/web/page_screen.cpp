@@ -10,6 +10,10 @@ uint32_t WarningWindowFlags() {
   return SDL_WINDOW_RESIZABLE;
 }
 
+bool HidesGameDuringWarning() {
+  return false;
+}
+
 ScreenSize ScreenForGame(ScreenSize display) {
   // The page enlarges or shrinks the 800x600 picture to a canvas of any size, and a page
   // cannot change the screen's mode: a screen smaller than the picture (a phone) shows the

@@ -32,6 +32,23 @@ bool InstanceLock::TryAcquire(const std::string& path) {
   return true;
 }
 
+// The copy that was just started is the one the player is looking at, and Windows lets the
+// program in front hand the front to another: it puts the running copy's window there itself.
+void InstanceLock::AskHolderToFront(const std::string&, const std::string& caption) {
+  // SDL's windows are of its class "SDL_app"; the game's has the game's caption.
+  const HWND window = FindWindowW(L"SDL_app", Widen(caption).c_str());
+  if (!window) return;
+  // Restored from the taskbar, as a player would: a window system that lets only its window
+  // manager hand out the keyboard (Wine's on X) gives it to a window coming back to view.
+  if (!IsIconic(window)) ShowWindow(window, SW_MINIMIZE);
+  ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
+bool InstanceLock::TakeFrontRequest() {
+  return false;
+}
+
 std::string InstanceLock::DefaultPath() {
   // "Local\" is the player's session: another player logged in at the same time plays too.
   return "Local\\quillamar-dervosk.instance";
