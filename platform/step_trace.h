@@ -34,8 +34,9 @@ struct StepTraceSummary {
   int64_t gap = 0;        // from a wait's return to a Start that continues from it (in periods)
   int64_t flip = 0;       // inside presents
   int64_t pump = 0;       // inside event pumps
-  // The lateness that a quarter of the waits stayed under (after what was taken back): a
-  // machine wakes some waits late, a timer that sleeps too long wakes them all late.
+  // The lateness that a quarter of the waits stayed under, past the deadline the timer aimed
+  // at and what the next period took back: a machine wakes some waits late, a timer that
+  // sleeps too long wakes them all late.
   int64_t lateQuarter = 0;
   // How far from the trace's own deadlines the timer aimed its waits, in all: the timer's
   // deadline comes from its own arithmetic, the trace's from the clock readings it was handed.
