@@ -214,7 +214,7 @@ std::string StepTrace::Text() const {
   text += line;
   std::snprintf(line, sizeof line, "# clock %s cpu %s\n",
                 sum.resumesAtDeadline ? "resumes-at-deadline" : "resumes-at-return",
-                sum.cpuIsOwn ? "thread" : "wall");
+                sum.cpuIsOwn ? "thread" : "unjudged");
   text += line;
   const int64_t origin = marks_.empty() ? 0 : marks_.front().ns;
   for (const Entry& e : marks_) {
@@ -306,7 +306,7 @@ PaceVerdict JudgePace(const StepTraceSummary& sum, int64_t modelNs, int64_t drop
                 "%.3f ms of %s time, the most %.3f ms, %.3f ms to spare at the tightest step",
                 Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods),
                 Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack),
-                Ms(sum.lateQuarter), Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "wall-clock",
+                Ms(sum.lateQuarter), Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged",
                 Ms(sum.cpuMax), Ms(-sum.cpuExcess));
   verdict.figures = line;
   return verdict;

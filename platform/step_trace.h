@@ -18,7 +18,8 @@ struct StepTraceClock {
   // The wait sleeps to the deadline itself and the next period starts at the deadline that
   // passed (up to three quarters of a period back), as on a clock that wakes late.
   bool resumesAtDeadline = false;
-  // The processor times are the thread's own (false: a wall clock stands in for them).
+  // The processor times are the thread's own and fine enough to judge a step by (false: a
+  // wall clock or a tick-counted one, whose figures only inform).
   bool cpuIsOwn = true;
 };
 

@@ -9,9 +9,9 @@ namespace qd {
 // Nanoseconds of processor time the calling thread has used so far.
 int64_t ThreadCpuNs();
 
-// Whether ThreadCpuNs counts the thread's own processor time. Where the system has no such
-// clock (a browser page) it falls back to the wall clock, which a busy machine does lengthen,
-// and its figures only inform.
+// Whether ThreadCpuNs is the thread's own processor time, fine enough to judge one step's
+// work by. Where it is not (a browser page has only the wall clock, which a busy machine
+// lengthens; Windows counts by the system's tick) its figures only inform.
 bool ThreadCpuIsOwn();
 
 }  // namespace qd

@@ -1,5 +1,8 @@
 // The calling thread's processor time on Windows: GetThreadTimes, kernel and user time in
-// 100 ns units (counted by the system's tick, so a single step reads up to a tick off).
+// 100 ns units, but counted by the system's tick (10 to 16 ms), so one step reads up to a tick
+// off; under Wine it also holds Wine's own work for the present, which on a busy machine
+// (load 17 on two cores) took 110 to 120 ms in 3 steps of 555. Its figures inform, one step
+// is not judged by them.
 #include <windows.h>
 
 #include "platform/thread_cpu.h"
@@ -20,7 +23,7 @@ int64_t ThreadCpuNs() {
 }
 
 bool ThreadCpuIsOwn() {
-  return true;
+  return false;
 }
 
 }  // namespace qd

@@ -98,7 +98,7 @@ function judgePace(trace, {modelMs = DEMO_MODEL_MS} = {}) {
       `${f.elapsed >= modelMs ? '+' : ''}${ms(f.elapsed - modelMs)} ms): periods ${ms(f.periods)} + ` +
       `overrun ${ms(f.overrun)} + late ${ms(f.late)} + idle ${ms(f.idle)} - taken back ` +
       `${ms(f.takenBack)}; a quarter of the waits within ${ms(f.lateQ1)} ms; step work ` +
-      `${ms(f.cpu)} ms of ${f.cpuIsOwn ? 'processor' : 'wall-clock'} time, the most ` +
+      `${ms(f.cpu)} ms of ${f.cpuIsOwn ? 'processor' : 'unjudged'} time, the most ` +
       `${ms(f.cpuMax)} ms, ${ms(-f.cpuExcess)} ms to spare at the tightest step`;
   return {pass: faults.length === 0, faults, figures: f, line};
 }
