@@ -10,10 +10,13 @@ if(TARGET quillamar-dervosk)
   # ASYNCIFY need not make them able to pause: its bookkeeping made the picture's conversion
   # several times slower in the page. Only the game holds both of the listed functions; a
   # program without them would be warned of patterns that match nothing.
+  # A page's test may ask for the step trace (step_trace.js).
   target_link_options(quillamar-dervosk PRIVATE -sENVIRONMENT=web
-                      "-sASYNCIFY_REMOVE=@${web_src}/asyncify_remove.txt")
+                      "-sASYNCIFY_REMOVE=@${web_src}/asyncify_remove.txt"
+                      "SHELL:--pre-js ${web_src}/step_trace.js")
   set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS
-                                                        ${web_src}/asyncify_remove.txt)
+                                                        ${web_src}/asyncify_remove.txt
+                                                        ${web_src}/step_trace.js)
 endif()
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)

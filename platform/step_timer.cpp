@@ -28,6 +28,7 @@ StepTimer::StepTimer(StepClock& clock) : clock_(&clock), marginNs_(kInitialMargi
 void StepTimer::Start(int32_t ms) {
   periodNs_ = static_cast<int64_t>(std::max<int32_t>(ms, 0)) * 1'000'000;
   const int64_t now = clock_->NowNs();
+  startCalledNs_ = now;
   // A Start soon after a wait (the game pumped its events and moved the ball in between)
   // continues from where that wait's period ended: that work belongs to the new step as its
   // drawing does, so a ride lasts the sum of its periods however slow the event pump is.
@@ -48,7 +49,8 @@ void StepTimer::Wait() {
   // that much earlier, so that it never overruns the deadline. A wait shorter than a tick is
   // all busy.
   const int64_t wakeAt = deadline - marginNs_ - clock_->SleepGranularityNs();
-  if (clock_->NowNs() < wakeAt) {
+  waitEnteredNs_ = clock_->NowNs();
+  if (waitEnteredNs_ < wakeAt) {
     clock_->SleepUntilNs(wakeAt);
     LearnOversleep(clock_->NowNs() - wakeAt);
   }
@@ -66,6 +68,7 @@ void StepTimer::Returned(int64_t nowNs) {
 void StepTimer::WaitWakingLate() {
   const int64_t deadline = startNs_ + periodNs_;
   int64_t now = clock_->NowNs();
+  waitEnteredNs_ = now;
   if (now >= deadline) {
     // The step's own work overran its period: the page still gets its turn (without it a
     // page whose every step overran would show no frame and take no input until the ride

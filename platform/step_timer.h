@@ -49,6 +49,16 @@ class StepTimer {
   void Wait();
   // How long before the deadline the coarse sleep ends (the rest is a short busy wait).
   int64_t MarginNs() const { return marginNs_; }
+  // Where the current period ends, by the timer's own arithmetic.
+  int64_t DeadlineNs() const { return startNs_ + periodNs_; }
+  // The clock as the timer read it when the last Start was called, when the last wait began
+  // and when it returned: a step trace rebuilds the periods from these and checks the
+  // timer's arithmetic against its own.
+  int64_t StartCalledNs() const { return startCalledNs_; }
+  int64_t WaitEnteredNs() const { return waitEnteredNs_; }
+  int64_t ReturnedNs() const { return waitReturnNs_; }
+  // Whether a period after a wait starts at the deadline that passed (a clock that wakes late).
+  bool ResumesAtDeadline() const { return clock_->WakesLate(); }
 
  private:
   void LearnOversleep(int64_t ns);
@@ -64,6 +74,8 @@ class StepTimer {
   // When the last wait returned, if no Start came since: a Start soon after continues.
   int64_t waitReturnNs_ = 0;
   bool afterWait_ = false;
+  int64_t startCalledNs_ = 0;
+  int64_t waitEnteredNs_ = 0;
 };
 
 // Nanoseconds of the monotonic clock.

@@ -1,12 +1,25 @@
-// Summing a step trace up and writing it as text.
+// Summing a step trace up, writing it as text, reading its summary back and judging the pace.
 #include "platform/step_trace.h"
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 
 namespace qd {
 namespace {
+
+// Periods are whole milliseconds: a sum that differs from the model's by one is a wrong period.
+constexpr int64_t kPeriodSlackNs = 1'000'000;
+// The trace's deadlines come from the timer's own clock readings, so a timer that does its
+// arithmetic right aims at them exactly; the slack covers the text's microsecond rounding.
+constexpr int64_t kAimSlackNs = 1'000;
+// A busy machine wakes some waits late; when a quarter of them or more come back later than
+// this, the program sleeps past its deadlines.
+constexpr int64_t kLateRuleNs = 500'000;
 
 const char* MarkName(StepMark mark) {
   switch (mark) {
@@ -28,39 +41,89 @@ const char* MarkName(StepMark mark) {
   return "?";
 }
 
+// The figures of the summary that are times, by their names in the text.
+struct TimeFigure {
+  const char* name;
+  int64_t StepTraceSummary::*field;
+};
+constexpr TimeFigure kTimeFigures[] = {
+    {"elapsed", &StepTraceSummary::elapsed},     {"periods", &StepTraceSummary::periods},
+    {"overrun", &StepTraceSummary::overrun},     {"late", &StepTraceSummary::late},
+    {"idle", &StepTraceSummary::idle},           {"taken-back", &StepTraceSummary::takenBack},
+    {"gap", &StepTraceSummary::gap},             {"flip", &StepTraceSummary::flip},
+    {"pump", &StepTraceSummary::pump},           {"late-q1", &StepTraceSummary::lateQuarter},
+    {"misaim", &StepTraceSummary::misaim},       {"cpu", &StepTraceSummary::cpu},
+    {"cpu-max", &StepTraceSummary::cpuMax},      {"cpu-excess", &StepTraceSummary::cpuExcess},
+};
+
 void AppendLine(std::string& text, const char* name, int64_t ns) {
   char line[64];
   std::snprintf(line, sizeof line, "# %-8s %12.3f ms\n", name, static_cast<double>(ns) / 1e6);
   text += line;
 }
 
+double Ms(int64_t ns) {
+  return static_cast<double>(ns) / 1e6;
+}
+
+// Where a period after a wait would start: at the wait's return, or on a clock that resumes at
+// its deadline, at the deadline that passed, at most three quarters of the period back.
+int64_t ResumeAfterWait(bool resumesAtDeadline, int64_t deadline, int64_t waitIn, int64_t out,
+                        int64_t periodNs) {
+  if (!resumesAtDeadline || waitIn >= deadline) return out;
+  return std::max(deadline, out - periodNs / 4 * 3);
+}
+
 }  // namespace
 
 StepTraceSummary StepTrace::Summarize() const {
   StepTraceSummary sum;
-  bool running = false;  // a period has started
-  bool afterWait = false;
-  int64_t periodStart = 0;
+  sum.cpuIsOwn = clock_.cpuIsOwn;
+  sum.resumesAtDeadline = clock_.resumesAtDeadline;
+  bool running = false;    // a period has started
+  bool afterWait = false;  // no Start since the last wait returned
+  bool anyStep = false;
+  int64_t periodStart = 0;  // where the running period started, as the timer should count
   int64_t periodNs = 0;
+  int64_t deadline = 0;
+  int64_t aimedAt = 0;  // the deadline the timer itself aimed the wait at
   int64_t waitIn = 0;
+  int64_t resumeFrom = 0;  // where a period continuing from the last wait starts at the latest
   int64_t first = 0;
-  int64_t last = 0;
+  int64_t last = 0;  // the last Start or wait's return
+  int64_t stepCpu0 = kNone;  // the processor time when the running step's work began
   int64_t flipIn = -1;
   int64_t pumpIn = -1;
+  std::vector<int64_t> lateness;
   for (const Entry& e : marks_) {
     switch (e.mark) {
       case StepMark::Start: {
         const int64_t newPeriod = int64_t{std::max(e.periodMs, 0)} * 1'000'000;
         // As the step timer does: a Start less than its period after a wait's return
-        // continues from that return, a later one (or one with no wait before it) starts anew.
+        // continues from that wait (no later than three quarters of the new period back), a
+        // later one, or one with no wait before it, starts anew.
         if (!running) {
           first = e.ns;
           periodStart = e.ns;
+          stepCpu0 = e.cpuNs;
         } else if (afterWait && e.ns - last < newPeriod) {
           sum.gap += e.ns - last;
-        } else {
+          const int64_t start = std::max(resumeFrom, e.ns - newPeriod / 4 * 3);
+          if (start > last) {
+            sum.idle += start - last;
+          } else {
+            sum.takenBack += last - start;
+          }
+          periodStart = start;
+        } else if (afterWait) {
           sum.idle += e.ns - last;
           periodStart = e.ns;
+        } else {
+          // The running period is cut short: its time went to no wait.
+          sum.idle += e.ns - periodStart;
+          ++sum.cut;
+          periodStart = e.ns;
+          stepCpu0 = e.cpuNs;
         }
         ++sum.starts;
         running = true;
@@ -70,18 +133,46 @@ StepTraceSummary StepTrace::Summarize() const {
         break;
       }
       case StepMark::WaitIn:
+        if (!running) break;
+        if (afterWait) {
+          // A wait with no Start since the last one: its period follows that wait's.
+          sum.takenBack += last - resumeFrom;
+          periodStart = resumeFrom;
+          afterWait = false;
+        }
         waitIn = e.ns;
+        deadline = periodStart + periodNs;
+        aimedAt = e.deadlineNs != kNone ? e.deadlineNs : deadline;
+        if (e.deadlineNs != kNone && std::llabs(e.deadlineNs - deadline) > kAimSlackNs) {
+          ++sum.misaimed;
+          sum.misaim += std::llabs(e.deadlineNs - deadline);
+        }
+        if (e.cpuNs != kNone && stepCpu0 != kNone) {
+          const int64_t work = e.cpuNs - stepCpu0;
+          sum.cpu += work;
+          sum.cpuMax = std::max(sum.cpuMax, work);
+          sum.cpuExcess = anyStep ? std::max(sum.cpuExcess, work - periodNs) : work - periodNs;
+          anyStep = true;
+          if (work > periodNs) ++sum.cpuOver;
+        }
         break;
       case StepMark::WaitOut: {
         if (!running) break;
-        const int64_t deadline = periodStart + periodNs;
         const int64_t from = std::max(deadline, waitIn);
         sum.periods += periodNs;
         sum.overrun += from - deadline;
         sum.late += e.ns - from;
         ++sum.waits;
+        resumeFrom = ResumeAfterWait(clock_.resumesAtDeadline, deadline, waitIn, e.ns, periodNs);
+        // How late the wait came back after the deadline it aimed at, past what the next
+        // period takes back (a wrong aim is a fault of its own).
+        const int64_t aimedFrom = std::max(aimedAt, waitIn);
+        lateness.push_back(
+            ResumeAfterWait(clock_.resumesAtDeadline, aimedAt, waitIn, e.ns, periodNs) -
+            aimedFrom);
         afterWait = true;
-        periodStart = last = e.ns;
+        last = e.ns;
+        stepCpu0 = e.cpuNs;
         break;
       }
       case StepMark::FlipIn:
@@ -102,23 +193,28 @@ StepTraceSummary StepTrace::Summarize() const {
   }
   // Up to the last Start or wait's return: what follows them is a period nobody waited for.
   if (running) sum.elapsed = last - first;
+  if (!lateness.empty()) {
+    const auto quarter = lateness.begin() + static_cast<ptrdiff_t>((lateness.size() - 1) / 4);
+    std::nth_element(lateness.begin(), quarter, lateness.end());
+    sum.lateQuarter = *quarter;
+  }
   return sum;
 }
 
 std::string StepTrace::Text() const {
   const StepTraceSummary sum = Summarize();
   std::string text = "# step trace: mark, ms since the first mark, period in ms\n";
-  AppendLine(text, "elapsed", sum.elapsed);
-  AppendLine(text, "periods", sum.periods);
-  AppendLine(text, "overrun", sum.overrun);
-  AppendLine(text, "late", sum.late);
-  AppendLine(text, "idle", sum.idle);
-  AppendLine(text, "gap", sum.gap);
-  AppendLine(text, "flip", sum.flip);
-  AppendLine(text, "pump", sum.pump);
-  char line[96];
+  for (const TimeFigure& figure : kTimeFigures) AppendLine(text, figure.name, sum.*figure.field);
+  char line[128];
   std::snprintf(line, sizeof line, "# waits %d starts %d dropped %zu\n", sum.waits, sum.starts,
                 dropped_);
+  text += line;
+  std::snprintf(line, sizeof line, "# cut %d misaimed %d cpu-over %d\n", sum.cut, sum.misaimed,
+                sum.cpuOver);
+  text += line;
+  std::snprintf(line, sizeof line, "# clock %s cpu %s\n",
+                sum.resumesAtDeadline ? "resumes-at-deadline" : "resumes-at-return",
+                sum.cpuIsOwn ? "thread" : "unjudged");
   text += line;
   const int64_t origin = marks_.empty() ? 0 : marks_.front().ns;
   for (const Entry& e : marks_) {
@@ -127,6 +223,93 @@ std::string StepTrace::Text() const {
     text += line;
   }
   return text;
+}
+
+bool ParseStepTraceSummary(const std::string& text, StepTraceSummary& sum, int64_t& dropped) {
+  sum = StepTraceSummary();
+  dropped = 0;
+  std::istringstream lines(text);
+  std::string line;
+  int found = 0;
+  while (std::getline(lines, line) && line.rfind("# ", 0) == 0) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line.substr(2));
+    std::string name, value, unit;
+    words >> name >> value >> unit;
+    if (unit == "ms") {
+      for (const TimeFigure& figure : kTimeFigures) {
+        if (name != figure.name) continue;
+        char* end = nullptr;
+        const double ms = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || *end != '\0') return false;
+        sum.*figure.field = std::llround(ms * 1e6);
+        ++found;
+      }
+    } else if (name == "waits") {
+      long long starts = 0, drops = 0;
+      if (std::sscanf(line.c_str(), "# waits %d starts %lld dropped %lld", &sum.waits, &starts,
+                      &drops) != 3) {
+        return false;
+      }
+      sum.starts = static_cast<int32_t>(starts);
+      dropped = drops;
+      ++found;
+    } else if (name == "cut") {
+      if (std::sscanf(line.c_str(), "# cut %d misaimed %d cpu-over %d", &sum.cut, &sum.misaimed,
+                      &sum.cpuOver) != 3) {
+        return false;
+      }
+    } else if (name == "clock") {
+      sum.resumesAtDeadline = value == "resumes-at-deadline";
+      std::string cpuClock;
+      words >> cpuClock;
+      sum.cpuIsOwn = cpuClock == "thread";
+    }
+  }
+  // Every time figure and the counts: a trace cut short or of another kind is no summary.
+  return found == static_cast<int>(std::size(kTimeFigures)) + 1;
+}
+
+PaceVerdict JudgePace(const StepTraceSummary& sum, int64_t modelNs, int64_t dropped) {
+  PaceVerdict verdict;
+  char line[320];
+  auto fault = [&](const char* format, auto... values) {
+    std::snprintf(line, sizeof line, format, values...);
+    verdict.faults.emplace_back(line);
+  };
+  if (dropped > 0) fault("%lld marks did not fit the trace: its account is incomplete",
+                         static_cast<long long>(dropped));
+  if (sum.waits == 0) {
+    fault("no step was timed");
+  } else if (std::llabs(sum.periods - modelNs) >= kPeriodSlackNs) {
+    fault("the periods asked for add up to %.3f ms, the model's to %.3f ms", Ms(sum.periods),
+          Ms(modelNs));
+  }
+  if (sum.misaimed > 0) {
+    fault("%d waits aimed %.3f ms in all away from their periods' ends (a period's length or "
+          "where it continues from is wrong)",
+          sum.misaimed, Ms(sum.misaim));
+  }
+  if (sum.lateQuarter > kLateRuleNs) {
+    fault("three quarters of the waits returned %.3f ms or more past their deadlines: the wait "
+          "sleeps too long",
+          Ms(sum.lateQuarter));
+  }
+  if (sum.cpuIsOwn && sum.cpuOver > 0) {
+    fault("%d steps' own work took more processor time than their period (up to %.3f ms more)",
+          sum.cpuOver, Ms(sum.cpuExcess));
+  }
+  if (sum.cut > 0) fault("%d periods were cut short by a Start with no wait before it", sum.cut);
+  std::snprintf(line, sizeof line,
+                "wall %.3f ms (model %.3f ms, %+.3f ms): periods %.3f + overrun %.3f + late %.3f "
+                "+ idle %.3f - taken back %.3f; a quarter of the waits within %.3f ms; step work "
+                "%.3f ms of %s time, the most %.3f ms, %.3f ms to spare at the tightest step",
+                Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods),
+                Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack),
+                Ms(sum.lateQuarter), Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged",
+                Ms(sum.cpuMax), Ms(-sum.cpuExcess));
+  verdict.figures = line;
+  return verdict;
 }
 
 }  // namespace qd

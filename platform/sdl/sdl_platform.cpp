@@ -6,11 +6,12 @@
 
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
+#include "platform/thread_cpu.h"
 
 namespace qd {
 
 namespace {
-// Room for the marks of about half an hour of 10 ms steps (16 bytes each).
+// Room for the marks of about half an hour of 10 ms steps (32 bytes each).
 constexpr size_t kTraceMarks = 1 << 20;
 }  // namespace
 
@@ -53,7 +54,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // QD_STEP_TRACE=file records the timer, present and pump moments for measuring the pace.
   if (const char* trace = std::getenv("QD_STEP_TRACE"); trace != nullptr && *trace != '\0') {
     platform->tracePath_ = trace;
-    platform->trace_ = std::make_unique<StepTrace>(kTraceMarks);
+    platform->trace_ = std::make_unique<StepTrace>(
+        kTraceMarks, StepTraceClock{platform->timer_.ResumesAtDeadline(), ThreadCpuIsOwn()});
   }
   return platform;
 }
@@ -147,15 +149,23 @@ void SdlPlatform::ddFlip() {
   Trace(StepMark::FlipOut);
 }
 
+// The timer's marks carry the clock as the timer itself read it, so that the trace rebuilds
+// the periods from the same moments, and the thread's processor time (one clock read each).
 void SdlPlatform::SetTimeKeeper(int32_t ms) {
-  Trace(StepMark::Start, ms);
   timer_.Start(ms);
+  if (trace_) trace_->Mark(StepMark::Start, timer_.StartCalledNs(), ms, ThreadCpuNs());
 }
 
 void SdlPlatform::WaitTimeElapsed() {
-  Trace(StepMark::WaitIn);
+  if (!trace_) {
+    timer_.Wait();
+    return;
+  }
+  const int64_t cpu = ThreadCpuNs();
+  const int64_t deadline = timer_.DeadlineNs();
   timer_.Wait();
-  Trace(StepMark::WaitOut);
+  trace_->Mark(StepMark::WaitIn, timer_.WaitEnteredNs(), 0, cpu, deadline);
+  trace_->Mark(StepMark::WaitOut, timer_.ReturnedNs(), 0, ThreadCpuNs());
 }
 
 }  // namespace qd

@@ -11,7 +11,7 @@ shots=${2:-}
 
 if [[ ${QD_E2E_INNER:-} != 1 ]]; then
   [[ -x $bin ]] || { echo "SKIP: the game binary $bin was not built"; exit $SKIP; }
-  for tool in xvfb-run xdotool import compare convert openbox; do
+  for tool in xvfb-run xdotool import compare convert openbox python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
   done
   QD_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$bin" "$shots"
@@ -41,21 +41,19 @@ printf '1\r\n4523,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n12345,2,0,3,4,5\r\n15000,2,3,0,
 (cd "$work" && XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy exec ./game) &
 pid=$!
 
-screen_sum() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
-settled() {
-  local a b
-  a=$(screen_sum); sleep 2; b=$(screen_sum)
-  [[ $a == "$b" ]]
-}
+# The screen has stood still for two seconds, judged by a few rows of pixels (screen_rows.py):
+# grabbing the whole screen again and again would slow the game it watches.
+settled() { python3 "$(dirname "$0")/screen_rows.py" still 2 20 >/dev/null; }
 # How different two pictures of the same size are: 0 (equal) .. 1.
 difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'; }
 below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d != "" && d < limit) }'; }
 
 wid=
-for _ in $(seq 1 30); do
+for _ in $(seq 1 60); do
   wid=$(xdotool search --name 'Quillamar' 2>/dev/null | head -1)
   [[ -n $wid ]] && settled && break
   kill -0 "$pid" 2>/dev/null || fail "the game ended before its title screen"
+  sleep 0.5
 done
 [[ -n $wid ]] || fail "no game window"
 import -window root "$work/full.png"

@@ -2,19 +2,25 @@
 # End to end on Windows terms: the .exe under Wine on a virtual X server, started from a folder
 # with a Japanese name, reaches its title, makes SCORE.txt beside itself byte for byte as the
 # Linux game does (but for the speed class it measures), refuses a second copy silently, shows
-# the demo to its end in the time the model gives (within QD_DEMO_TOLERANCE_PERCENT, default
-# 1 %), quits on Esc with exit code 0, saves a screenshot on F12 and quits with 0 when its
-# window is closed.
-# Usage: windows_e2e.sh <game .exe> <new SCORE.txt of the Linux game> [screenshot folder]
+# the demo to its end at the model's pace by its own account (its step trace, judged by
+# pace_check.exe as on Linux; how late a busy machine made it is printed, never judged here),
+# quits on Esc with exit code 0, saves a screenshot on F12 and quits with 0 when its window is
+# closed. The screen is watched through a few rows of pixels (screen_rows.py): under Wine,
+# grabbing the whole screen again and again held the game's presents back.
+# Usage: windows_e2e.sh <game .exe> <new SCORE.txt of the Linux game> <pace_check.exe>
+#        [screenshot folder]
 # Wine's environment (WINEPREFIX, HOME with a null sound device, WINEDEBUG) comes from the caller.
 set -uo pipefail
 
-exe=${1:?usage: windows_e2e.sh <game .exe> <expected SCORE.txt> [screenshot folder]}
-expected=${2:?usage: windows_e2e.sh <game .exe> <expected SCORE.txt> [screenshot folder]}
-shots=${3:-}
+usage="usage: windows_e2e.sh <game .exe> <expected SCORE.txt> <pace_check.exe> [screenshot folder]"
+exe=${1:?$usage}
+expected=${2:?$usage}
+pace_check=${3:?$usage}
+shots=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
 wine=${QD_WINE:-/usr/lib/wine/wine64}
-demo_seconds=43.729
-tolerance=${QD_DEMO_TOLERANCE_PERCENT:-1}
+# The demo's periods at speed class 1: the approach, the pause and the scripted ride.
+demo_ms=43729
 
 if [[ ${QD_E2E_INNER:-} != 1 ]]; then
   QD_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
@@ -32,7 +38,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screen_sum() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+rows() { python3 "$here/screen_rows.py" "$@"; }
+screen_sum() { rows sum; }
 shot() { [[ -n $shots ]] && mkdir -p "$shots" && import -window root "$shots/$1.png"; }
 fail() {
   echo "FAIL: $*"
@@ -40,6 +47,8 @@ fail() {
   exit 1
 }
 now() { date +%s.%N; }
+# The Windows path of a file in the work folder (Wine's drive Z: is the root).
+windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 blank=$(screen_sum)  # the empty screen, before any window
 # start_game [NAME=VALUE...]: the game under Wine, with those variables set.
@@ -49,11 +58,7 @@ start_game() {
 }
 
 # The title: something is drawn and the screen has stopped changing for two seconds.
-settled() {
-  local a b
-  a=$(screen_sum); sleep 2; b=$(screen_sum)
-  [[ $a == "$b" ]]
-}
+settled() { rows still 2 20 >/dev/null; }
 wait_for_title() {
   local _
   for _ in $(seq 1 60); do
@@ -98,7 +103,7 @@ printf '1\r\n4523,0,4,5,2,3\r\n6000,1,0,0,0,0\r\n12345,2,0,3,4,5\r\n15000,2,3,0,
   >"$dir/SCORE.txt"
 cp "$dir/SCORE.txt" "$work/SCORE.before"
 # The game's own account of where the demo's time went goes to the log (QD_STEP_TRACE).
-start_game "QD_STEP_TRACE=Z:${work//\//\\}\\steps.txt"
+start_game "QD_STEP_TRACE=$(windows_path "$work/steps.txt")"
 wait_for_title
 title=$(screen_sum)
 
@@ -113,47 +118,31 @@ kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started
 echo "second copy refused in $(echo "$(now) - $start" | bc) s"
 
 # DEMO is at game pixel (400, 500); 800x600 scaled to 1024x768 is a factor of 1.28.
-# The click lands while xdotool runs, which takes a tenth of a second under load: the middle.
-before=$(now)
 xdotool mousemove 512 640 click 1
-clicked=$(echo "($before + $(now)) / 2" | bc -l)
 sleep 10
 running=$(screen_sum)
 [[ $running != "$title" ]] || fail "the click on DEMO did not start the demo"
 shot demo_running
 
-# The demo's end: the moment after which the screen stands still for three seconds. A
-# capture takes a tenth of a second or more; a change seen by one happened after the previous
-# capture began and before this one began, so the middle of the two is taken (the time after a
-# capture would count the capture's own length into the demo).
-sleep 28
-polled=$(now)
-last=$(screen_sum)
-changed=$polled
-ended=
-while true; do
-  kill -0 "$pid" 2>/dev/null || fail "the game ended during the demo"
-  t=$(now)
-  sum=$(screen_sum)
-  if [[ $sum != "$last" ]]; then
-    last=$sum
-    changed=$(echo "($polled + $t) / 2" | bc -l)
-  elif (($(echo "$t - $changed > 3" | bc))); then
-    ended=$changed
-    break
-  fi
-  polled=$t
-  (($(echo "$t - $clicked > 180" | bc))) && fail "the demo did not come to its end screen"
-done
-[[ $last != "$title" ]] || fail "the demo ended on the plain title screen"
+# A class-1 demo takes 3.2 s of approach, 1 s of pause and 39.5 s of ride: wait most of it,
+# then for the demo-end screen to stand still for three seconds. A ride that never ends keeps
+# it moving.
+sleep 25
+ended=$(rows still 3 180) || fail "the demo did not come to its end screen"
+kill -0 "$pid" 2>/dev/null || fail "the game ended during the demo"
+[[ ${ended%% *} != "$title" ]] || fail "the demo ended on the plain title screen"
 shot demo_end
-took=$(printf %.2f "$(echo "$ended - $clicked" | bc -l)")
-echo "demo took $took s (model: $demo_seconds s)"
-# The game writes its account of the demo's time when it ends: it is shown before the verdict.
+# The game writes its account of the demo's time when it ends: where the time went (the
+# "steps:" lines), then the verdict on its pace.
 quit_with_escape
 sed -n 's/^# */steps: /p' "$work/steps.txt"
-(($(echo "scale = 6; d = $took - $demo_seconds; if (d < 0) d = -d; d <= $demo_seconds * $tolerance / 100" | bc))) ||
-  fail "the demo took $took s, more than $tolerance % off $demo_seconds s"
+pace=$("$wine" "$pace_check" "$(windows_path "$work/steps.txt")" "$demo_ms" 2>&1 | tr -d '\r')
+verdict=$?
+echo "$pace"
+took=$(sed -n 's/^pace: wall \([0-9.]*\) ms.*/\1/p' <<<"$pace")
+[[ -n $took ]] || fail "pace_check read no step trace"
+[[ $verdict == 0 ]] || fail "the demo's pace is the program's fault (above)"
+took=$(printf %.2f "$(echo "$took / 1000" | bc -l)")
 cmp -s "$dir/SCORE.txt" "$work/SCORE.before" || fail "the demo changed SCORE.txt"
 
 # Third start: F12 saves the title as an 800x600 PNG where the game says (the player's

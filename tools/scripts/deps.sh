@@ -7,7 +7,7 @@ QD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libsdl2-ttf-dev fonts-dejavu-core fonts-ipafont-gothic
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick python3
   desktop-file-utils appstream lintian man-db dpkg-dev file openbox icewm ccache
 )
 

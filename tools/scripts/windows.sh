@@ -122,16 +122,15 @@ windows_test() {
 # goes to $QD_SHOTS_DIR when it is set. The session windows_wine_start boots has no display,
 # and a new prefix's first boot leaves its desktop without one, where the game's window cannot
 # open: that session is ended, so that the game starts Wine's session inside the X server. The
-# demo is held to 1 % of the model's time, as on Linux and in the browser (measured here with
-# nothing else running: -0.2 % to +0.3 %); QD_DEMO_TOLERANCE_PERCENT widens it on a machine that
-# is busy with other work, whose late wake-ups the log's "steps:" lines show.
+# demo's pace is judged by the game's own account (pace_check.exe on its step trace), as on
+# Linux and in the browser; its wall time is timed by bench/pace/demo_pace.sh.
 windows_e2e() {
   windows_wine_start
   windows_wine_stop
   local exe="$QD_WIN_BUILD/quillamar-dervosk.exe"
   local shots="${QD_SHOTS_DIR:-$QD_WIN_BUILD/e2e-shots}"
-  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt "$shots" ||
-    return 1
+  HOME="$QD_WINE_HOME" bash tests/e2e/windows_e2e.sh "$exe" tests/e2e/new_score.txt \
+    "$QD_WIN_BUILD/tests/pace_check.exe" "$shots" || return 1
   # The warnings and a second copy under a window manager, in a session of their own.
   windows_wine_stop
   bash tests/e2e/windows_front_e2e.sh "$exe" "$shots"

@@ -1,6 +1,7 @@
 // End to end in Debian's Chromium: the page served on 127.0.0.1 reaches its title (compared
 // with the desktop's title picture), opens the sound device on the first click, hides the
-// pointer in keyboard mode, shows the demo to its end in the model's time, refuses a second
+// pointer in keyboard mode, shows the demo to its end at the model's pace by its own account
+// (its step trace, judged by pace.js; the wall time is only printed), refuses a second
 // tab, shows the game's warning for a bad stored SCORE.txt without touching it, and says once
 // that times last for the visit where the browser keeps nothing. Prints the page's figures
 // (load to opening picture, present times at 1920x1080).
@@ -13,11 +14,11 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('./serve.js');
+const {judgePace, DEMO_MODEL_MS} = require('./pace.js');
 
 const [pageDir, goldenTitle, shotDir] = process.argv.slice(2);
 const CHROMIUM = process.env.QD_CHROMIUM || '/usr/bin/chromium';
-const DEMO_SECONDS = 43.729;
-const DEMO_TOLERANCE = 0.01;
+const DEMO_SECONDS = DEMO_MODEL_MS / 1000;
 // How much the throttled page's processor is slowed, and for how long.
 const THROTTLE_RATE = 20;
 const THROTTLE_MS = 4000;
@@ -61,9 +62,10 @@ function readBmp(file) {
 }
 
 // Every present of the page, [started, ended] in the page's milliseconds, from before its
-// first script on.
-async function watchPresents(page) {
-  await page.evaluateOnNewDocument(() => {
+// first script on; with trace, the game's step trace lands in window.qdStepTraceText when the
+// game ends.
+async function watchPresents(page, trace) {
+  await page.evaluateOnNewDocument((trace) => {
     window.qdPresents = [];
     // When the last click went down, in the page's milliseconds.
     window.addEventListener('pointerdown', (e) => window.qdClicked = e.timeStamp, true);
@@ -74,9 +76,10 @@ async function watchPresents(page) {
       set: (value) => {
         module = value;
         value.qdPresented = (started, ended) => window.qdPresents.push([started, ended]);
+        if (trace) value.qdStepTrace = (text) => window.qdStepTraceText = text;
       },
     });
-  });
+  }, Boolean(trace));
 }
 
 // Runs fn(store) in IndexedDB's copy of the page's lasting store, on a page of the same
@@ -132,7 +135,8 @@ async function shot(page, name) {
 }
 
 // Opens the page (after prepare(page), when given) and clicks its cover; returns the page.
-async function openGame(context, url, width, height, prepare) {
+// With trace, the game hands over its step trace when it ends (stepTrace below).
+async function openGame(context, url, width, height, prepare, trace) {
   const page = await context.newPage();
   if (prepare) await prepare(page);
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
@@ -140,7 +144,7 @@ async function openGame(context, url, width, height, prepare) {
     if (m.type() === 'error') console.log(`page says: ${m.text()}`);
   });
   await page.setViewport({width, height});
-  await watchPresents(page);
+  await watchPresents(page, trace);
   await page.goto(url);
   await page.waitForSelector('#cover', {visible: true});
   await shot(page, `cover_${width}x${height}`);
@@ -232,12 +236,21 @@ check('title and sound', async (browser, url) => {
   await context.close();
 });
 
-// The demo, clicked on the title of a 1920x1080 page, ends in the model's time; the presents
-// meanwhile give the present figure. A second tab of the page is refused meanwhile.
+// Ends the game with Esc on a title screen and returns the step trace it handed over.
+async function stepTrace(page) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.qdStepTraceText !== undefined, {timeout: 20000});
+  return page.evaluate(() => window.qdStepTraceText);
+}
+
+// The demo, clicked on the title of a 1920x1080 page, comes to its end at the model's pace by
+// the game's own account; the wall time from the click to its last frame is printed, never
+// judged (bench/pace/demo_pace.sh times it). The presents meanwhile give the present figure.
+// A second tab of the page is refused meanwhile.
 check('demo, present and second tab', async (browser, url) => {
   const context = await browser.createBrowserContext();
   await storeScore(context, url, TITLE_SCORE);
-  const page = await openGame(context, url, 1920, 1080);
+  const page = await openGame(context, url, 1920, 1080, null, true);
   await firstPresent(page);
   await settle(page, 2000, 30000);
   const before = await page.evaluate(() => window.qdPresents.length);
@@ -259,14 +272,16 @@ check('demo, present and second tab', async (browser, url) => {
   const ended = await settle(page, 3000, 120000);
   await shot(page, 'demo_end');
   const took = (ended - clicked) / 1000;
-  console.log(`demo took ${took.toFixed(3)} s (model: ${DEMO_SECONDS} s)`);
-  if (Math.abs(took - DEMO_SECONDS) > DEMO_SECONDS * DEMO_TOLERANCE) {
-    fail(`the demo took ${took.toFixed(3)} s, more than 1 % off ${DEMO_SECONDS} s`);
-  }
+  console.log(`demo took ${took.toFixed(3)} s from the click to its last frame ` +
+              `(model: ${DEMO_SECONDS} s)`);
   const times = await page.evaluate((from) => window.qdPresents.slice(from).map((p) => p[1] - p[0]),
       before);
   console.log(`present at 1920x1080 over ${times.length} frames: p50 ` +
               `${median(times).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
+  const verdict = judgePace(await stepTrace(page));
+  console.log(`pace: ${verdict.line}`);
+  for (const fault of verdict.faults) console.log(`pace fault: ${fault}`);
+  if (!verdict.pass) fail(`the demo's pace is the program's fault: ${verdict.faults.join('; ')}`);
   await context.close();
 });
 
