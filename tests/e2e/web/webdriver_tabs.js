@@ -55,7 +55,7 @@ async function evaluateIn(driver, fn, args) {
       'const done = arguments[arguments.length - 1];' +
       'const args = Array.prototype.slice.call(arguments, 0, -1);' +
       `Promise.resolve().then(() => (${fn})(...args)).then((value) => done({value}),` +
-      '  (e) => done({error: String(e && e.stack || e)}));', ...args);
+      '  (e) => done({error: e && e.message ? `${e.name}: ${e.message}` : String(e)}));', ...args);
   if (result.error) throw new Error(`in the page: ${result.error}`);
   return result.value;
 }
@@ -140,9 +140,10 @@ async function launchWebKit() {
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+  // MiniBrowser takes a driver's session only in its automation mode.
   const capabilities = {
     'browserName': 'MiniBrowser',
-    'webkitgtk:browserOptions': {binary: miniBrowser(), args: []},
+    'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']},
   };
   let version = '';
   return {
