@@ -66,7 +66,7 @@ function missing(tab) {
     if (!window.AudioContext && !window.webkitAudioContext) {
       lacks.push('AudioContext');
     } else if (audio !== 'running') {
-      lacks.push(`a running sound device (its AudioContext: ${audio})`);
+      lacks.push(`a running sound device (the page's AudioContext: ${audio})`);
     }
     if (!navigator.locks) lacks.push('Web Locks (a second tab is not refused)');
     if (!window.indexedDB) lacks.push('IndexedDB (times last for the visit only)');
@@ -112,8 +112,8 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
   await toTitle(tab);
   await shot(tab, 'title');
   const lacks = await missing(tab);
-  console.log(`${engine}: the page finds ${lacks.length ? 'no ' + lacks.join(', no ') :
-    'everything it uses'}`);
+  console.log(lacks.length ? `${engine} lacks: ${lacks.join('; ')}` :
+    `${engine} lacks nothing the page uses`);
   // The title's one difference from the desktop's picture is the ghost line under the buttons.
   const share = await differingShare(tab, readBmp(golden));
   console.log(`title differs from the desktop's in ${(share * 100).toFixed(2)} % of its pixels`);

@@ -61,7 +61,7 @@ async function evaluateIn(driver, fn, args) {
 }
 
 // The tabs of one WebDriver session (one MiniBrowser). A tab is a window handle; the driver
-// switches to a tab before each thing done in it.
+// switches to it before each thing done in it.
 function webDriverContext(driver) {
   let current = null;
   let opened = 0;
@@ -82,7 +82,9 @@ function webDriverContext(driver) {
   };
   return {
     async newTab(width, height) {
-      if (opened++ > 0) await driver.switchTo().newWindow('tab');
+      // MiniBrowser puts input only into the tab in front: a later tab is a window of its own
+      // (the same session, origin and store, as a second tab has).
+      if (opened++ > 0) await driver.switchTo().newWindow('window');
       const handle = await driver.getWindowHandle();
       current = handle;
       if (width) await fit(width, height);
