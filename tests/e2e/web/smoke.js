@@ -4,6 +4,7 @@
 // engine comes as a thin adapter of tabs (puppeteer_tabs.js for Firefox ESR over WebDriver
 // BiDi, webdriver_tabs.js for WebKit). Prints what the page finds missing in the engine (a
 // running sound device on a machine without one, say), which fails nothing.
+// QD_E2E_ONLY=<pattern> runs only some steps.
 // Usage: node smoke.js firefox|webkit <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -187,6 +188,19 @@ const ENGINES = {
   webkit: () => require('./webdriver_tabs.js').launchWebKit(),
 };
 
+// How long a step may take at the most: a browser that stops answering fails it instead of
+// holding the pass forever.
+const STEP_MS = 300000;
+
+// promise, or a failure saying what did not end after ms.
+function within(promise, ms, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not end within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 // Each step in a context of its own, so that a failed one leaves the next a clean browser.
 const STEPS = [
   {name: 'title, second tab and demo', run: titleAndDemo},
@@ -201,19 +215,24 @@ async function main() {
   const server = await serve(pageDir);
   const engine = await ENGINES[engineName]();
   const shot = shooter(shotDir);
+  let named = false;
   let failed = 0;
+  // QD_E2E_ONLY (a pattern) runs only the steps whose names match it.
+  const only = process.env.QD_E2E_ONLY ? new RegExp(process.env.QD_E2E_ONLY) : null;
   try {
-    for (const {name, run} of STEPS) {
+    for (const {name, run} of STEPS.filter((step) => !only || only.test(step.name))) {
       const context = await engine.newContext();
+      if (!named) console.log(`${engineName}: ${engine.version}`);
+      named = true;
       try {
-        if (name === STEPS[0].name) console.log(`${engineName}: ${engine.version}`);
-        await run(context, server.url, {golden, shot, engine: engineName});
+        await within(run(context, server.url, {golden, shot, engine: engineName}), STEP_MS,
+            'the step');
         console.log(`PASS: ${engineName}: ${name}`);
       } catch (e) {
         failed++;
         console.log(`FAIL: ${engineName}: ${name}: ${e.message}`);
       } finally {
-        await context.close().catch(() => {});
+        await within(context.close(), 30000, 'closing the browser').catch(() => {});
       }
     }
   } finally {
@@ -221,6 +240,8 @@ async function main() {
     await server.close();
   }
   process.exitCode = failed ? 1 : 0;
+  // A step that failed by time may leave a request to a browser hanging: it holds no exit.
+  setTimeout(() => process.exit(), 10000).unref();
 }
 
 module.exports = {shooter, rideToBravo};
