@@ -123,12 +123,17 @@ web_modules() {
   fi
 }
 
+# The node modules' folder, whether the build folder's name is relative or absolute.
+web_node_path() {
+  echo "$(cd "$QD_WEB_BUILD/e2e" && pwd)/node_modules"
+}
+
 # The page in real browsers: every check in Debian's Chromium, then the smoke set in the other
 # engines; each engine's checks run even when another's failed.
 web_e2e() {
   web_modules || return 1
   local rc=0
-  NODE_PATH="$PWD/$QD_WEB_BUILD/e2e/node_modules" node tests/e2e/web/run.js "$QD_WEB_BUILD/page" \
+  NODE_PATH="$(web_node_path)" node tests/e2e/web/run.js "$QD_WEB_BUILD/page" \
     tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots" || rc=1
   web_smoke || rc=1
   return $rc
@@ -143,7 +148,7 @@ web_smoke() {
   for engine in firefox webkit; do
     start=$SECONDS
     if [ $engine = webkit ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
-    if NODE_PATH="$PWD/$QD_WEB_BUILD/e2e/node_modules" "${display[@]}" node tests/e2e/web/smoke.js \
+    if NODE_PATH="$(web_node_path)" "${display[@]}" node tests/e2e/web/smoke.js \
       $engine "$QD_WEB_BUILD/page" tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots/$engine"
     then
       echo "$engine smoke passed in $((SECONDS - start)) s"

@@ -213,13 +213,14 @@ async function main() {
     fail('usage: node smoke.js firefox|webkit <page folder> <golden title .bmp> [shots]');
   }
   const server = await serve(pageDir);
-  const engine = await ENGINES[engineName]();
   const shot = shooter(shotDir);
+  let engine = null;
   let named = false;
   let failed = 0;
   // QD_E2E_ONLY (a pattern) runs only the steps whose names match it.
   const only = process.env.QD_E2E_ONLY ? new RegExp(process.env.QD_E2E_ONLY) : null;
   try {
+    engine = await ENGINES[engineName]();
     for (const {name, run} of STEPS.filter((step) => !only || only.test(step.name))) {
       const context = await engine.newContext();
       if (!named) console.log(`${engineName}: ${engine.version}`);
@@ -236,12 +237,10 @@ async function main() {
       }
     }
   } finally {
-    await engine.close();
+    if (engine) await within(engine.close(), 30000, 'closing the browser').catch(() => {});
     await server.close();
   }
   process.exitCode = failed ? 1 : 0;
-  // A step that failed by time may leave a request to a browser hanging: it holds no exit.
-  setTimeout(() => process.exit(), 10000).unref();
 }
 
 module.exports = {shooter, rideToBravo};
@@ -250,5 +249,8 @@ if (require.main === module) {
   main().catch((e) => {
     console.log(`FAIL: ${e.message}`);
     process.exitCode = 1;
+  }).finally(() => {
+    // A step that failed by time may leave a request to a browser hanging: it holds no exit.
+    setTimeout(() => process.exit(), 10000).unref();
   });
 }
