@@ -2,19 +2,21 @@
 # The browser build: installs Debian's emscripten, builds SDL2, SDL2_mixer and SDL2_image from
 # Debian's source packages into a cache with emscripten, builds the game as a static page (a
 # folder any static web host serves), runs the game-logic tests under node and the page's
-# end-to-end tests in Debian's Chromium.
-# Usage: tools/scripts/web.sh [deps|sdl|sdl-checks|build|test|e2e|all] (default all); deps
-# installs the packages and the deb-src entry and stops; sdl-checks renews the SDL builds'
-# stale configure-check answers and proves that each answers file changes no configure result.
+# end-to-end tests in Debian's Chromium, then a smoke set of them in Firefox ESR and WebKit.
+# Usage: tools/scripts/web.sh [deps|sdl|sdl-checks|build|test|e2e|smoke|all] (default all);
+# deps installs the packages and the deb-src entry and stops; sdl-checks renews the SDL builds'
+# stale configure-check answers and proves that each answers file changes no configure result;
+# smoke runs only the other engines' smoke sets.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
 source tools/scripts/source_build.sh
 
-# chromium is for the browser tests; the nodejs package brings npm where it comes from
-# NodeSource, so npm is asked for only when it is missing.
+# chromium, firefox-esr and webkit2gtk-driver (WebKitWebDriver, with MiniBrowser in the
+# libwebkit2gtk-4.1-0 it depends on, shown on Xvfb) are for the browser tests; the nodejs
+# package brings npm where it comes from NodeSource, so npm is asked for only when it is missing.
 QD_PACKAGES=(cmake ninja-build pkg-config dpkg-dev ccache emscripten nodejs chromium googletest
-  gzip)
+  gzip firefox-esr webkit2gtk-driver xvfb xauth)
 command -v npm >/dev/null || QD_PACKAGES+=(npm)
 QD_WEB_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 QD_WEB_PREFIX="$QD_CACHE_DIR/emscripten"
@@ -107,9 +109,10 @@ web_test() {
   ctest --test-dir "$QD_WEB_BUILD" --output-on-failure -j "${QD_JOBS:-2}"
 }
 
-# The page in a real browser: npm's puppeteer-core (never puppeteer, which downloads a
-# browser of its own) drives Debian's Chromium; the node modules go into the build folder.
-web_e2e() {
+# The node modules of the browser tests, from the committed lock file, in the build folder:
+# npm's puppeteer-core (never puppeteer, which downloads a browser of its own) and
+# selenium-webdriver.
+web_modules() {
   local modules="$QD_WEB_BUILD/e2e"
   local source=tests/e2e/web
   mkdir -p "$modules"
@@ -118,8 +121,43 @@ web_e2e() {
     cp "$source/package.json" "$source/package-lock.json" "$modules/"
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) || return 1
   fi
-  NODE_PATH="$PWD/$modules/node_modules" node "$source/run.js" "$QD_WEB_BUILD/page" \
-    tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots"
+}
+
+# The node modules' folder, whether the build folder's name is relative or absolute.
+web_node_path() {
+  echo "$(cd "$QD_WEB_BUILD/e2e" && pwd)/node_modules"
+}
+
+# The page in real browsers: every check in Debian's Chromium, then the smoke set in the other
+# engines; each engine's checks run even when another's failed.
+web_e2e() {
+  web_modules || return 1
+  local rc=0
+  NODE_PATH="$(web_node_path)" node tests/e2e/web/run.js "$QD_WEB_BUILD/page" \
+    tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots" || rc=1
+  web_smoke || rc=1
+  return $rc
+}
+
+# The smoke set in Firefox ESR (headless, through puppeteer-core over WebDriver BiDi) and in
+# WebKit (MiniBrowser on Xvfb, through WebKitWebDriver and selenium-webdriver); prints each
+# engine's time.
+web_smoke() {
+  web_modules || return 1
+  local engine start rc=0 display=()
+  for engine in firefox webkit; do
+    start=$SECONDS
+    if [ $engine = webkit ]; then display=(xvfb-run -a -s "-screen 0 1280x1024x24"); fi
+    if NODE_PATH="$(web_node_path)" "${display[@]}" node tests/e2e/web/smoke.js \
+      $engine "$QD_WEB_BUILD/page" tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots/$engine"
+    then
+      echo "$engine smoke passed in $((SECONDS - start)) s"
+    else
+      echo "$engine smoke FAILED after $((SECONDS - start)) s"
+      rc=1
+    fi
+  done
+  return $rc
 }
 
 main() {
@@ -132,6 +170,7 @@ main() {
     build) web_build ;;
     test) web_build && web_test ;;
     e2e) web_build && web_e2e ;;
+    smoke) web_build && web_smoke ;;
     all) web_build && web_test && web_e2e ;;
     *) echo "unknown stage $stage" >&2; return 2 ;;
   esac
