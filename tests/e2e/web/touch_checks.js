@@ -76,10 +76,16 @@ module.exports = function addTouchChecks(check, h) {
     await page.touchscreen.tap(r.x, r.y);
   }
 
+  // Where game pixel (x, y) lies on the page.
+  async function pictureAt(page, x, y) {
+    const p = await pictureRect(page);
+    return {x: p.x + (x + 0.5) * p.w / 800, y: p.y + (y + 0.5) * p.h / 600};
+  }
+
   // A tap on the picture at game pixel (x, y).
   async function tapPicture(page, x, y) {
-    const p = await pictureRect(page);
-    await page.touchscreen.tap(p.x + (x + 0.5) * p.w / 800, p.y + (y + 0.5) * p.h / 600);
+    const at = await pictureAt(page, x, y);
+    await page.touchscreen.tap(at.x, at.y);
   }
 
   // Opens the page on the phone and taps its cover, which asks for a tap.
@@ -185,13 +191,10 @@ module.exports = function addTouchChecks(check, h) {
           // The controls stay where they are: their places are read once, before the ride.
           const at = {'#touch-faster': await middleOf(page, '#touch-faster'),
             '#touch-slower': await middleOf(page, '#touch-slower')};
+          const go = p.startBy === 'FASTER' ? at['#touch-faster'] : await pictureAt(page, 400, 300);
           const first = await page.evaluate(() => window.qdPresents.length);
           const start = performance.now();
-          if (p.startBy === 'FASTER') {
-            await tapControl(page, '#touch-faster');  // the ride
-          } else {
-            await tapPicture(page, 400, 300);
-          }
+          await page.touchscreen.tap(go.x, go.y);  // the ride
           await drawsAgain(page, 2000);
           const late = [];
           let shotTaken = false;
