@@ -17,6 +17,11 @@ if(TARGET quillamar-dervosk)
   set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS
                                                         ${web_src}/asyncify_remove.txt
                                                         ${web_src}/step_trace.js)
+  # The touch screen's on-screen controls: the page's part (touch.js) and the function it
+  # calls, linked into the game itself so that nothing else needs to refer to it.
+  target_sources(quillamar-dervosk PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/web/touch_controls.cpp)
+  target_link_options(quillamar-dervosk PRIVATE "SHELL:--pre-js ${web_src}/touch.js")
+  set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS ${web_src}/touch.js)
 endif()
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)

@@ -196,6 +196,38 @@ void Form_PadDown(Context& c, int16_t keyCode, int16_t shift) {
   Form_KeyDown(c, keyCode, shift);
 }
 
+void Form_TouchDown(Context& c, TouchControl control) {
+  // The middle of the picture: outside the ESC band and the title's buttons, so a click there
+  // is a speed click in a ride, starts the ride from the ready screen and does nothing on the
+  // title.
+  constexpr float kMiddleX = 400;
+  constexpr float kMiddleY = 300;
+  const bool keyboard = c.s.KeyboardMode != kFalse;
+  switch (control) {
+    case TouchControl::Faster:
+      if (keyboard) {
+        Form_KeyDown(c, kKeyLeft, 0);
+      } else {
+        Form_MouseDown(c, kButtonLeft, 0, kMiddleX, kMiddleY);
+      }
+      break;
+    case TouchControl::Slower:
+      if (keyboard) {
+        Form_KeyDown(c, kKeyRight, 0);
+      } else {
+        Form_MouseDown(c, kButtonRight, 0, kMiddleX, kMiddleY);
+      }
+      break;
+    case TouchControl::Menu:
+      if (c.s.Scene == 0) {
+        Form_KeyDown(c, kKeyM, kAltMask);
+      } else {
+        Form_KeyDown(c, kKeyEsc, 0);
+      }
+      break;
+  }
+}
+
 void StopOneShotSounds(Context& c) {
   c.ds.dsStop(c.s.SndFailure);
   c.ds.dsStop(c.s.SndBravo);
@@ -259,6 +291,10 @@ void FormEvents::PadButtonDown(int16_t keyCode, int16_t shift) {
 
 void FormEvents::MouseDown(int16_t button, int16_t shift, float x, float y) {
   Form_MouseDown(c_, button, shift, x, y);
+}
+
+void FormEvents::TouchControlDown(TouchControl control) {
+  Form_TouchDown(c_, control);
 }
 
 void FormEvents::CloseRequested() {

@@ -15,6 +15,12 @@ void Form_MouseDown(Context& c, int16_t button, int16_t shift, float x, float y)
 // A pad button, given as the key-down it stands for: in keyboard mode that key; in mouse mode
 // the first press switches to keyboard mode as Alt+K does, and does nothing else.
 void Form_PadDown(Context& c, int16_t keyCode, int16_t shift);
+// An on-screen touch control, given as the input it stands for in the current mode: FASTER and
+// SLOWER are the left and right buttons clicked in the middle of the picture in mouse mode,
+// the Left and Right keys in keyboard mode; MENU is Alt+M on the title (back to mouse mode) and
+// Esc elsewhere (leave the ride, approach, demo or ready screen for the title), so it never
+// quits and a touch player always finds the way back to the title in mouse mode.
+void Form_TouchDown(Context& c, TouchControl control);
 
 void StopOneShotSounds(Context& c);
 void StartPlayerRun(Context& c);
@@ -32,6 +38,7 @@ class FormEvents : public EventSink {
   void KeyDown(int16_t keyCode, int16_t shift) override;
   void PadButtonDown(int16_t keyCode, int16_t shift) override;
   void MouseDown(int16_t button, int16_t shift, float x, float y) override;
+  void TouchControlDown(TouchControl control) override;
   void CloseRequested() override;
 
  private:

@@ -28,6 +28,14 @@ constexpr int16_t kButtonLeft = 1;
 constexpr int16_t kButtonRight = 2;
 constexpr int16_t kButtonMiddle = 4;
 
+// The on-screen controls of a touch screen (the page in a phone's browser). Values travel
+// through the platform's event queue as small integers.
+enum class TouchControl : int16_t {
+  Faster = 1,  // the right thumb: the left button, or the Left key in keyboard mode
+  Slower = 2,  // the left thumb: the right button, or the Right key in keyboard mode
+  Menu = 3,    // leaves what runs for the title, and the keyboard mode for the mouse mode
+};
+
 // The game's handlers that the pump delivers events to.
 class EventSink {
  public:
@@ -38,6 +46,8 @@ class EventSink {
   virtual void PadButtonDown(int16_t keyCode, int16_t shift) = 0;
   // A mouse button went down at (x, y) in 800x600 game pixels.
   virtual void MouseDown(int16_t button, int16_t shift, float x, float y) = 0;
+  // An on-screen touch control was tapped; a sink without touch controls ignores it.
+  virtual void TouchControlDown(TouchControl /*control*/) {}
   // The window system asked the main window to close.
   virtual void CloseRequested() = 0;
 };

@@ -1,5 +1,6 @@
 // The SDL platform's event pump: SDL events to the game's key, mouse and close handlers.
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_touch.h"
 
 namespace qd {
 namespace {
@@ -76,6 +77,9 @@ void SdlPlatform::Deliver(const SDL_Event& event) {
       repaintPending_ = true;
       break;
     default:
+      if (const int16_t control = TouchControlOf(event)) {
+        if (sink_) sink_->TouchControlDown(static_cast<TouchControl>(control));
+      }
       break;
   }
 }

@@ -348,6 +348,70 @@ TEST_P(ClickTable, DoesWhatItsRowSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, ClickTable, ::testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- touch controls
+
+struct TouchCase {
+  const char* name;
+  Setting setting;
+  TouchControl control;
+  Effect effect;
+};
+
+std::ostream& operator<<(std::ostream& out, const TouchCase& k) {
+  return out << k.name;
+}
+
+constexpr TouchControl kFaster = TouchControl::Faster;
+constexpr TouchControl kSlower = TouchControl::Slower;
+constexpr TouchControl kMenu = TouchControl::Menu;
+
+// FASTER and SLOWER are the mouse's buttons in mouse mode (the ready screen starts the ride on
+// any button) and the Left and Right keys in keyboard mode; MENU leaves for the title and, on
+// the title, for mouse mode, and never quits.
+const TouchCase kTouchCases[] = {
+    {"Mouse_FasterInTheRide", kRide, kFaster, Effect::SpeedUp},
+    {"Mouse_SlowerInTheRide", kRide, kSlower, Effect::SlowDown},
+    {"Mouse_MenuInTheRide", kRide, kMenu, Effect::RequestAbort},
+    {"Mouse_SlowerOnTheGoalScreen", kGoalScreen, kSlower, Effect::SlowDown},
+    {"Mouse_FasterOnTheReadyScreen", kReady, kFaster, Effect::Ride},
+    {"Mouse_SlowerOnTheReadyScreen", kReady, kSlower, Effect::Ride},
+    {"Mouse_MenuOnTheReadyScreen", kReady, kMenu, Effect::ShowTitle},
+    {"Mouse_FasterInTheApproach", kApproach, kFaster, Effect::Nothing},
+    {"Mouse_MenuInTheApproach", kApproach, kMenu, Effect::RequestAbort},
+    {"Mouse_SlowerInTheDemo", kDemo, kSlower, Effect::Nothing},
+    {"Mouse_MenuInTheDemo", kDemo, kMenu, Effect::RequestAbort},
+    {"Mouse_FasterOnTheTitle", kTitle, kFaster, Effect::Nothing},
+    {"Mouse_SlowerOnTheTitle", kTitle, kSlower, Effect::Nothing},
+    {"Mouse_MenuOnTheTitle", kTitle, kMenu, Effect::Nothing},
+    {"Mouse_MenuInTheSetUp", kSetUp, kMenu, Effect::Nothing},
+    {"Mouse_FasterInTheSetUp", kSetUp, kFaster, Effect::Nothing},
+    {"Keys_FasterInTheRide", Keys(kRide), kFaster, Effect::SpeedUp},
+    {"Keys_SlowerInTheRide", Keys(kRide), kSlower, Effect::SlowDown},
+    {"Keys_MenuInTheRide", Keys(kRide), kMenu, Effect::RequestAbort},
+    {"Keys_FasterOnTheReadyScreen", Keys(kReady), kFaster, Effect::Ride},
+    {"Keys_SlowerOnTheReadyScreen", Keys(kReady), kSlower, Effect::Nothing},
+    {"Keys_MenuOnTheReadyScreen", Keys(kReady), kMenu, Effect::ShowTitle},
+    {"Keys_MenuInTheApproach", Keys(kApproach), kMenu, Effect::RequestAbort},
+    {"Keys_FasterInTheDemo", Keys(kDemo), kFaster, Effect::Nothing},
+    {"Keys_MenuInTheDemo", Keys(kDemo), kMenu, Effect::RequestAbort},
+    {"Keys_FasterOnTheTitle", Keys(kTitle), kFaster, Effect::Nothing},
+    {"Keys_SlowerOnTheTitle", Keys(kTitle), kSlower, Effect::Nothing},
+    {"Keys_MenuOnTheTitle", Keys(kTitle), kMenu, Effect::MouseMode},
+    {"Keys_MenuInTheSetUp", Keys(kSetUp), kMenu, Effect::Nothing},
+};
+
+class TouchTable : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(TouchTable, DoesWhatItsRowSays) {
+  const TouchCase& k = GetParam();
+  Dispatch d(k.setting);
+  const Effect got = d.Observe([&](Context& c) { Form_TouchDown(c, k.control); });
+  EXPECT_STREQ(Name(got), Name(k.effect));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TouchTable, ::testing::ValuesIn(kTouchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- mode switches
 
 // The calls after the title screen's last flip: Alt+K pumps once more than a click.
@@ -412,6 +476,14 @@ TEST(FormEvents, DeliversEachEventToItsHandler) {
   EXPECT_EQ(g.s.KeyboardMode, kFalse);
   EXPECT_EQ(g.Count("ShowCursor 0"), 1);
   EXPECT_EQ(g.Count("ShowCursor 1"), 1);
+
+  g.fake.PushMouse(kButtonLeft, 400, 558);
+  g.fake.PumpEvents();
+  EXPECT_EQ(g.s.KeyboardMode, kTrue);
+  g.fake.PushTouch(TouchControl::Menu);  // the way back from the mode bar's keyboard mode
+  g.fake.PumpEvents();
+  EXPECT_EQ(g.s.KeyboardMode, kFalse);
+  EXPECT_EQ(g.Count("ShowCursor 1"), 2);
 
   g.fake.PushClose();
   EXPECT_THROW(g.fake.PumpEvents(), ProgramEnd);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/sdl/sdl_touch.h"
 #include "scoped_env.h"
 #include "sdl_test_support.h"
 
@@ -26,6 +27,9 @@ class RecordingSink : public EventSink {
   }
   void PadButtonDown(int16_t keyCode, int16_t shift) override {
     log.push_back("pad " + std::to_string(keyCode) + " " + std::to_string(shift));
+  }
+  void TouchControlDown(TouchControl control) override {
+    log.push_back("touch " + std::to_string(static_cast<int>(control)));
   }
   void CloseRequested() override { log.push_back("close"); }
   std::vector<std::string> log;
@@ -102,6 +106,30 @@ TEST_F(SdlHostTest, PumpDeliversKeysClicksAndCloseInOrder) {
   sink.log.clear();
   platform->PumpEvents();
   EXPECT_TRUE(sink.log.empty()) << "each event is delivered once";
+}
+
+// The page's touch controls go through the same queue: in order among the keys and clicks, one
+// delivery per tap, and a number that names no control is refused before it is queued.
+TEST_F(SdlHostTest, TouchControlsArriveInOrderWithTheOtherInput) {
+  int cx = 0, cy = 0;
+  WindowCentre(cx, cy);
+  EXPECT_TRUE(PushTouchControl(static_cast<int32_t>(TouchControl::Slower)));
+  PushKey(SDLK_LEFT, KMOD_NONE);
+  EXPECT_TRUE(PushTouchControl(static_cast<int32_t>(TouchControl::Faster)));
+  PushButton(SDL_BUTTON_LEFT, cx, cy);
+  EXPECT_TRUE(PushTouchControl(static_cast<int32_t>(TouchControl::Menu)));
+  for (int32_t bad : {0, 4, -1, 258}) EXPECT_FALSE(PushTouchControl(bad)) << bad;
+  SDL_Event other{};
+  other.type = SDL_RegisterEvents(1);  // somebody else's event of the same kind
+  other.user.code = static_cast<int32_t>(TouchControl::Faster);
+  ASSERT_EQ(SDL_PushEvent(&other), 1);
+  platform->PumpEvents();
+  const std::vector<std::string> want = {"touch 2", "key 37 0", "touch 1", "mouse 1 0 400 300",
+                                         "touch 3"};
+  EXPECT_EQ(sink.log, want);
+  sink.log.clear();
+  platform->PumpEvents();
+  EXPECT_TRUE(sink.log.empty()) << "each tap is delivered once";
 }
 
 TEST_F(SdlHostTest, AltEnterTogglesTheWindowAndIsNotAGameKey) {

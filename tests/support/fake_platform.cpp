@@ -273,6 +273,10 @@ void FakePlatform::PushClose() {
   events_.push_back(Event{Event::Close, 0, 0, 0, 0});
 }
 
+void FakePlatform::PushTouch(TouchControl control) {
+  events_.push_back(Event{Event::Touch, static_cast<int16_t>(control), 0, 0, 0});
+}
+
 void FakePlatform::PumpEvents() {
   Log("PumpEvents");
   ++pumps;
@@ -292,6 +296,9 @@ void FakePlatform::PumpEvents() {
         break;
       case Event::Close:
         sink_->CloseRequested();
+        break;
+      case Event::Touch:
+        sink_->TouchControlDown(static_cast<TouchControl>(e.code));
         break;
     }
   }

@@ -6,7 +6,8 @@
 // that times last for the visit where the browser keeps nothing. Prints the page's figures
 // (load to opening picture, present times at 1920x1080).
 // A full player ride by keyboard reaches BRAVO and its time stays ranked after a reload; a
-// pad plays through the browser's Gamepad API. QD_E2E_ONLY=<pattern> runs only some checks.
+// pad plays through the browser's Gamepad API; a phone plays by touch (touch_checks.js).
+// QD_E2E_ONLY=<pattern> runs only some checks.
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
 const fs = require('fs');
@@ -493,6 +494,11 @@ check('pad', async (browser, url) => {
   if (share < 0.5) fail(`the pad's second press left the title on view (${share.toFixed(2)})`);
   await context.close();
 });
+
+// The phone's checks (touch_checks.js), with the helpers above.
+require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore, watchPresents,
+  firstPresent, settle, drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels,
+  goalTime, parseScore, checkPanel, RIDE_SCORE});
 
 async function main() {
   if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
