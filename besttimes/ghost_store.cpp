@@ -57,6 +57,7 @@ void LoadGhost(Context& c) {
   }
   g.best.total = ride->total;
   g.best.outward = ride->outward;
+  g.best.replayable = ride->replayable;
   g.best.steps.assign(ride->steps.begin(), ride->steps.end());  // within the reserved room
   g.haveBest = true;
 }
@@ -66,6 +67,7 @@ void SaveGhost(Context& c) {
   if (g.recordingFull || g.recording.steps.empty()) return;
   g.best.total = g.recording.total;
   g.best.outward = g.recording.outward;
+  g.best.replayable = g.recording.replayable;
   g.best.steps.assign(g.recording.steps.begin(), g.recording.steps.end());
   g.haveBest = true;
   ReplaceTextFile(GhostPath(c.s), FormatGhostText(g.best));

@@ -68,6 +68,7 @@ void StartGhostRide(Context& c, double rideStart) {
   g.recording.steps.clear();
   g.recording.total = 0;
   g.recording.outward = 0;
+  g.recording.replayable = true;
   g.recordingFull = false;
   g.racing = g.shown && g.haveBest && !g.best.steps.empty();
   g.cursor = 0;
@@ -79,7 +80,11 @@ void TrackGhostStep(Context& c, int8_t run) {
   Ghost& g = *c.ghost;
   const int32_t now = MsSince(c, g.rideStart);
   if (g.recording.steps.size() < static_cast<size_t>(kGhostStepCapacity)) {
-    g.recording.steps.push_back(GhostStep{now, run, c.s.TrackPos});
+    // The gauge as this frame draws it: the level capped to the gauge, at most two marks.
+    const int8_t level = static_cast<int8_t>(std::clamp<int32_t>(c.s.SpeedLevel, 0, kGhostTopLevel));
+    const int8_t overheats =
+        static_cast<int8_t>(std::clamp<int32_t>(c.s.OverheatCount, 0, kGhostMostOverheats));
+    g.recording.steps.push_back(GhostStep{now, run, c.s.TrackPos, level, overheats});
   } else {
     g.recordingFull = true;
   }

@@ -17,24 +17,36 @@ constexpr int8_t kGhostBack = 1;
 // most 273 outward and 275 return steps, so two passes over the track bound any recording.
 constexpr int kGhostStepCapacity = 2 * kTrackPoints;
 
-// One drawn step of a ride: when (ms since the ride started), which run, where.
+// What the gauge of a drawn step can show: levels 0..7 and up to two overheat marks.
+constexpr int kGhostTopLevel = 7;
+constexpr int kGhostMostOverheats = 2;
+
+// One drawn step of a ride: when (ms since the ride started), which run, where, and the gauge
+// as the frame showed it (level and overheat marks; both 0 in a ride that did not keep them).
 struct GhostStep {
   int32_t ms = 0;
   int8_t run = kGhostOut;
   int16_t pos = 0;
+  int8_t level = 0;
+  int8_t overheats = 0;
 };
 inline bool operator==(const GhostStep& a, const GhostStep& b) {
-  return a.ms == b.ms && a.run == b.run && a.pos == b.pos;
+  return a.ms == b.ms && a.run == b.run && a.pos == b.pos && a.level == b.level &&
+         a.overheats == b.overheats;
 }
 
-// A whole recorded ride with its outward and round-trip times in hundredths.
+// A whole recorded ride with its outward and round-trip times in hundredths. A replayable ride
+// kept each step's gauge, so it can be shown again as it looked; an older one only says where
+// the ball was, which is enough to race it.
 struct GhostRide {
   int32_t total = 0;
   int32_t outward = 0;
   std::vector<GhostStep> steps;
+  bool replayable = false;
 };
 inline bool operator==(const GhostRide& a, const GhostRide& b) {
-  return a.total == b.total && a.outward == b.outward && a.steps == b.steps;
+  return a.total == b.total && a.outward == b.outward && a.replayable == b.replayable &&
+         a.steps == b.steps;
 }
 
 // The ghost's state for the whole run of the program; nothing in it grows during a ride.

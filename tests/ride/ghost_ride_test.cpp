@@ -32,6 +32,8 @@ struct GhostFrame {
   int32_t ms;       // since the ride started, when the frame began
   int16_t ghostAt;  // where the ghost was placed
   bool ghostDrawn;  // the ghost ball's copy is among the frame's calls
+  int32_t level;    // the gauge as the frame drew it
+  int16_t overheats;
 };
 
 std::string GhostBallCall(const GhostGame& g, int16_t pos) {
@@ -44,17 +46,17 @@ class GhostRideTest : public ::testing::Test {
  protected:
   // Plays the demo's course by hand from the title. Each step takes lagMs longer than its
   // period, as on a machine that falls behind: a slower ride over the same course.
-  void Ride(GhostGame& g, double lagMs = 0) {
+  void Ride(GhostGame& g, double lagMs = 0, const std::vector<Change>& course = kRoundTrip) {
     frames.clear();
     Form_MouseDown(g.c, kButtonLeft, 0, 200, 500);  // PLAY
     ASSERT_EQ(g.s.Scene, 1);
-    rec = std::make_unique<RideRecorder>(g, SpeedScript(kRoundTrip));
+    rec = std::make_unique<RideRecorder>(g, SpeedScript(course));
     const double start = g.fake.Clock();
     size_t frameCalls = g.fake.calls.size();
     rec->onStep = [&, start](const StepFrame& f) {
       GhostFrame gf{f.run, f.pos,
                     static_cast<int32_t>(std::lround((g.fake.Clock() - start) * 1000)),
-                    g.ghost->showAt, false};
+                    g.ghost->showAt, false, f.level, f.overheats};
       if (gf.ghostAt >= 0) {
         const std::string call = GhostBallCall(g, gf.ghostAt);
         gf.ghostDrawn = std::find(g.fake.calls.begin() + static_cast<long>(frameCalls),
@@ -82,9 +84,15 @@ class GhostRideTest : public ::testing::Test {
   size_t rideCalls = 0;
 };
 
+// The demo's course with two overheats on the way out, still a round trip.
+const std::vector<Change> kOverheatingRoundTrip =
+    RoundTripWith({{Leg::Out, 3, 7}, {Leg::Out, 4, 4}},
+                  {{Leg::Out, 5, 0}, {Leg::Out, 8, 0}, {Leg::Out, 11, 0}});
+
 TEST_F(GhostRideTest, ARideRecordsExactlyTheStepsItTookAndSavesThemAsTheGhost) {
   GhostGame g;
-  Ride(g);
+  Ride(g, 0, kOverheatingRoundTrip);
+  ASSERT_EQ(frames.back().overheats, 2);
   const GhostRide& recorded = g.ghost->recording;
   ASSERT_EQ(recorded.steps.size(), frames.size());
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -92,7 +100,10 @@ TEST_F(GhostRideTest, ARideRecordsExactlyTheStepsItTookAndSavesThemAsTheGhost) {
     EXPECT_EQ(recorded.steps[i].ms, frames[i].ms);
     EXPECT_EQ(recorded.steps[i].run, frames[i].run == Leg::Out ? kGhostOut : kGhostBack);
     EXPECT_EQ(recorded.steps[i].pos, frames[i].pos);
+    EXPECT_EQ(recorded.steps[i].level, frames[i].level);
+    EXPECT_EQ(recorded.steps[i].overheats, frames[i].overheats);
   }
+  EXPECT_TRUE(recorded.replayable);
   EXPECT_EQ(recorded.total, g.s.FinalHundredths);
   EXPECT_EQ(recorded.outward, g.s.BestTimes[0].Total);  // the split time of the ride
   EXPECT_EQ(g.s.NewRank, 1);
