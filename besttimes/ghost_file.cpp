@@ -170,10 +170,9 @@ std::optional<GhostRide> ParseGhostText(std::string_view text, std::string& erro
 
 std::string FormatGhostText(const GhostRide& ride) {
   const int version = ride.replayable ? kGhostFormatVersion : kGhostFirstVersion;
-  std::string text = std::string(kMagic) + " version " + std::to_string(version) +
-                     " total " + std::to_string(ride.total) + " outward " +
-                     std::to_string(ride.outward) + " steps " + std::to_string(ride.steps.size()) +
-                     "\n";
+  std::string text = std::string(kMagic) + " version " + std::to_string(version) + " total " +
+                     std::to_string(ride.total) + " outward " + std::to_string(ride.outward) +
+                     " steps " + std::to_string(ride.steps.size()) + "\n";
   for (const GhostStep& step : ride.steps) {
     text += std::to_string(step.ms);
     text += step.run == kGhostOut ? " out " : " back ";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/game_state.h"
@@ -54,16 +55,23 @@ struct Ghost {
   Ghost() {
     recording.steps.reserve(kGhostStepCapacity);
     best.steps.reserve(kGhostStepCapacity);
+    rival.steps.reserve(kGhostStepCapacity);
   }
   bool shown = true;      // the player's choice (G on the title)
   bool haveBest = false;  // best holds a ride to race
   GhostRide recording;    // the player ride in progress
   bool recordingFull = false;
-  GhostRide best;          // the ride raced against
-  bool racing = false;     // a player ride with a ghost to show is running
-  int16_t showAt = -1;     // track position of the ghost in this frame, -1 for none
-  size_t cursor = 0;       // index into best.steps of the step on view
-  double rideStart = 0.0;  // the ride's own clock reading at its start
+  GhostRide best;  // the player's own best ride
+  // Someone else's ride, raced instead of the player's own best until it is cleared; it is
+  // never written anywhere. rivalFile names a file to load at the start (--ghost).
+  GhostRide rival;
+  bool haveRival = false;
+  std::string rivalFile;
+  bool racing = false;       // a player ride with a ghost to show is running
+  bool racingRival = false;  // ... and that ghost is the rival
+  int16_t showAt = -1;       // track position of the ghost in this frame, -1 for none
+  size_t cursor = 0;         // index into best.steps of the step on view
+  double rideStart = 0.0;    // the ride's own clock reading at its start
   // Surfaces made once at set-up.
   int32_t SurfGHOST = 0;       // ghost ball, split glyphs and the title mark
   int32_t WorkGhostSplit = 0;  // the composed difference line

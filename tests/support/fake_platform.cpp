@@ -262,15 +262,19 @@ double FakePlatform::Clock() {
 }
 
 void FakePlatform::PushKey(int16_t keyCode, int16_t shift) {
-  events_.push_back(Event{Event::Key, keyCode, shift, 0, 0});
+  events_.push_back(Event{Event::Key, keyCode, shift, 0, 0, {}});
 }
 
 void FakePlatform::PushMouse(int16_t button, float x, float y, int16_t shift) {
-  events_.push_back(Event{Event::Mouse, button, shift, x, y});
+  events_.push_back(Event{Event::Mouse, button, shift, x, y, {}});
 }
 
 void FakePlatform::PushClose() {
-  events_.push_back(Event{Event::Close, 0, 0, 0, 0});
+  events_.push_back(Event{Event::Close, 0, 0, 0, 0, {}});
+}
+
+void FakePlatform::PushDrop(const std::string& path) {
+  events_.push_back(Event{Event::Drop, 0, 0, 0, 0, path});
 }
 
 void FakePlatform::PumpEvents() {
@@ -292,6 +296,9 @@ void FakePlatform::PumpEvents() {
         break;
       case Event::Close:
         sink_->CloseRequested();
+        break;
+      case Event::Drop:
+        sink_->FileDropped(e.path);
         break;
     }
   }
