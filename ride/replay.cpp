@@ -1,6 +1,7 @@
 // The replay of the best ride: its recorded steps drawn and heard again through the step timer.
 #include "ride/replay.h"
 
+#include <cmath>
 #include <vector>
 
 #include "besttimes/best_times.h"
@@ -13,10 +14,16 @@ namespace qd {
 
 namespace {
 
-// How long step i lasted: until the next step began. The last one, which nothing follows, is
-// given the length of the one before it.
-int32_t StepPeriod(const Context& c, const std::vector<GhostStep>& steps, size_t i) {
-  if (i + 1 < steps.size()) return steps[i + 1].ms - steps[i].ms;
+// How long step i is to last: until the moment the next step began in the ride, counted from
+// the replay's start, so that a step the machine drew late is made up by the next one rather
+// than added to the ride's length. The last step, which nothing follows, is given the length of
+// the one before it.
+int32_t StepPeriod(const Context& c, const std::vector<GhostStep>& steps, size_t i,
+                   double elapsedMs) {
+  if (i + 1 < steps.size()) {
+    const double left = static_cast<double>(steps[i + 1].ms - steps.front().ms) - elapsedMs;
+    return left > 0 ? static_cast<int32_t>(std::lround(left)) : 0;
+  }
   if (i > 0) return steps[i].ms - steps[i - 1].ms;
   return c.s.StartInterval;
 }
@@ -31,7 +38,7 @@ void ShowTheTurn(Context& c, int32_t outward) {
 
 // One recorded step, drawn and heard as the ride drew and heard it; false when the replay is
 // to end (Esc or the ESC box).
-bool ReplayStep(Context& c, const GhostRide& ride, size_t i) {
+bool ReplayStep(Context& c, const GhostRide& ride, size_t i, double start) {
   GameState& s = c.s;
   const GhostStep& step = ride.steps[i];
   const bool out = step.run == kGhostOut;
@@ -44,7 +51,7 @@ bool ReplayStep(Context& c, const GhostRide& ride, size_t i) {
   s.OverheatCount = step.overheats;
   const TrackPoint& point = s.Track[step.pos];
   SetVolume(c, out ? point.DownVolume : point.UpVolume);
-  s.StepInterval = StepPeriod(c, ride.steps, i);
+  s.StepInterval = StepPeriod(c, ride.steps, i, (c.host.Clock() - start) * 1000.0);
   BeginRideStep(c);
   if (!out) DrawSplitTime(c);
   DrawRideFrame(c);
@@ -61,9 +68,9 @@ void RunReplay(Context& c) {
   s.Outcome = OutcomeRunning;
   s.AbortRequest = kFalse;
   EndGhostRide(c);  // a replay races nobody
-  SetOff(c);
+  const double start = SetOff(c);
   for (size_t i = 0; i < ride.steps.size(); ++i) {
-    if (!ReplayStep(c, ride, i)) break;
+    if (!ReplayStep(c, ride, i, start)) break;
   }
   if (s.Outcome == OutcomeAborted) {
     s.Busy = kFalse;

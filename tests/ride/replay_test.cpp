@@ -139,6 +139,29 @@ TEST_F(ReplayTest, TheReplayShowsAndSoundsEveryStepAsTheRideDidAtItsPace) {
   EXPECT_TRUE(g.ghost->recording == recording);
 }
 
+// A machine that draws some steps late: the replay makes the time up in the next steps instead
+// of adding it to the ride's length.
+TEST_F(ReplayTest, AReplayThatFallsBehindMakesUpTheTime) {
+  GhostGame g;
+  const Seen ride = RideSeen(g, kRoundTrip);
+  constexpr double kLateMs = 15;
+  int late = 0;
+  const Seen replay = ReplaySeen(g, kKeyR, [&](int step) {
+    if (step % 10 != 0) return;
+    g.fake.Advance(g.s.StepInterval + kLateMs);  // this step's drawing overran its period
+    ++late;
+  });
+  ASSERT_GT(late * kLateMs, (ride.endMs - ride.startMs) / 100);  // more than 1 % in all
+  const double rideMs = ride.endMs - ride.startMs, replayMs = replay.endMs - replay.startMs;
+  EXPECT_GE(replayMs, rideMs);
+  EXPECT_LE(replayMs, rideMs + kLateMs);
+  // Every step began no earlier than it did in the ride.
+  ASSERT_EQ(replay.frames.size(), ride.frames.size());
+  for (size_t i = 0; i < ride.frames.size(); ++i) {
+    ASSERT_GE(replay.frames[i].ms, ride.frames[i].ms) << "step " << i;
+  }
+}
+
 // What ends a replay early and what does not, in each mode.
 TEST_F(ReplayTest, EscOrTheEscBoxEndsItOtherInputDoesNot) {
   struct Case {
