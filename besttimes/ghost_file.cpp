@@ -58,7 +58,7 @@ bool Keyword(Words& w, std::string_view name) {
 }
 
 struct Header {
-  int32_t total, outward, steps;
+  int32_t version, total, outward, steps;
 };
 
 std::optional<Header> ParseHeader(std::string_view line, std::string& error) {
@@ -72,7 +72,7 @@ std::optional<Header> ParseHeader(std::string_view line, std::string& error) {
     error = "bad version";
     return std::nullopt;
   }
-  if (*version != kGhostFormatVersion) {
+  if (*version != kGhostFormatVersion && *version != kGhostFirstVersion) {
     error = "version " + std::to_string(*version) + " is not one this game reads";
     return std::nullopt;
   }
@@ -85,19 +85,28 @@ std::optional<Header> ParseHeader(std::string_view line, std::string& error) {
     error = "bad header";
     return std::nullopt;
   }
+  h.version = *version;
   h.total = *total;
   h.outward = *outward;
   h.steps = *steps;
   return h;
 }
 
-std::optional<GhostStep> ParseStep(std::string_view line) {
+std::optional<GhostStep> ParseStep(std::string_view line, bool withGauge) {
   Words w(line);
   const std::optional<int32_t> ms = Number(w.Next(), kMaxGhostMs);
   const std::optional<std::string_view> run = w.Next();
   const std::optional<int32_t> pos = Number(w.Next(), kTrackPoints - 1);
-  if (!ms || !run || !pos || !w.AtEnd()) return std::nullopt;
+  if (!ms || !run || !pos) return std::nullopt;
   GhostStep step;
+  if (withGauge) {
+    const std::optional<int32_t> level = Number(w.Next(), kGhostTopLevel);
+    const std::optional<int32_t> overheats = Number(w.Next(), kGhostMostOverheats);
+    if (!level || !overheats) return std::nullopt;
+    step.level = static_cast<int8_t>(*level);
+    step.overheats = static_cast<int8_t>(*overheats);
+  }
+  if (!w.AtEnd()) return std::nullopt;
   step.ms = *ms;
   step.pos = static_cast<int16_t>(*pos);
   if (*run == "out") {
@@ -126,6 +135,7 @@ std::optional<GhostRide> ParseGhostText(std::string_view text, std::string& erro
   GhostRide ride;
   ride.total = header->total;
   ride.outward = header->outward;
+  ride.replayable = header->version == kGhostFormatVersion;
   ride.steps.reserve(static_cast<size_t>(header->steps));
   for (int32_t i = 0; i < header->steps; ++i) {
     const std::optional<std::string_view> line = NextLine(text);
@@ -134,7 +144,7 @@ std::optional<GhostRide> ParseGhostText(std::string_view text, std::string& erro
               " steps";
       return std::nullopt;
     }
-    const std::optional<GhostStep> step = ParseStep(*line);
+    const std::optional<GhostStep> step = ParseStep(*line, ride.replayable);
     if (!step) {
       error = "bad step on line " + std::to_string(i + 2);
       return std::nullopt;
@@ -142,6 +152,11 @@ std::optional<GhostRide> ParseGhostText(std::string_view text, std::string& erro
     if (!ride.steps.empty() &&
         (step->ms < ride.steps.back().ms || step->run < ride.steps.back().run)) {
       error = "steps out of order on line " + std::to_string(i + 2);
+      return std::nullopt;
+    }
+    // Overheats of a ride are never taken back; a replay plays a cue for each new one.
+    if (!ride.steps.empty() && step->overheats < ride.steps.back().overheats) {
+      error = "overheat marks go down on line " + std::to_string(i + 2);
       return std::nullopt;
     }
     ride.steps.push_back(*step);
@@ -154,14 +169,20 @@ std::optional<GhostRide> ParseGhostText(std::string_view text, std::string& erro
 }
 
 std::string FormatGhostText(const GhostRide& ride) {
-  std::string text = std::string(kMagic) + " version " + std::to_string(kGhostFormatVersion) +
-                     " total " + std::to_string(ride.total) + " outward " +
-                     std::to_string(ride.outward) + " steps " + std::to_string(ride.steps.size()) +
-                     "\n";
+  const int version = ride.replayable ? kGhostFormatVersion : kGhostFirstVersion;
+  std::string text = std::string(kMagic) + " version " + std::to_string(version) + " total " +
+                     std::to_string(ride.total) + " outward " + std::to_string(ride.outward) +
+                     " steps " + std::to_string(ride.steps.size()) + "\n";
   for (const GhostStep& step : ride.steps) {
     text += std::to_string(step.ms);
     text += step.run == kGhostOut ? " out " : " back ";
     text += std::to_string(step.pos);
+    if (ride.replayable) {
+      text += ' ';
+      text += std::to_string(step.level);
+      text += ' ';
+      text += std::to_string(step.overheats);
+    }
     text += '\n';
   }
   return text;

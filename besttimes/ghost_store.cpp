@@ -34,9 +34,8 @@ void LoadChoice(Ghost& g, const std::string& path) {
   g.shown = *choice;
 }
 
-}  // namespace
-
-void LoadGhost(Context& c) {
+// The player's own best ride from GHOST.txt.
+void LoadOwnGhost(Context& c) {
   Ghost& g = *c.ghost;
   const std::string choicePath = GhostChoicePath(c.s);
   const std::string path = GhostPath(c.s);
@@ -59,8 +58,36 @@ void LoadGhost(Context& c) {
   }
   g.best.total = ride->total;
   g.best.outward = ride->outward;
+  g.best.replayable = ride->replayable;
   g.best.steps.assign(ride->steps.begin(), ride->steps.end());  // within the reserved room
   g.haveBest = true;
+}
+
+}  // namespace
+
+void LoadGhost(Context& c) {
+  LoadOwnGhost(c);
+  if (!c.ghost->rivalFile.empty()) LoadRival(c, c.ghost->rivalFile);
+}
+
+bool LoadRival(Context& c, const std::string& path) {
+  Ghost& g = *c.ghost;
+  std::string error = "cannot be read or larger than 64 KiB";
+  std::optional<GhostRide> ride;
+  if (const std::optional<std::string> text = ReadTextFile(path)) {
+    ride = ParseGhostText(*text, error);
+  }
+  if (!ride) {
+    std::fprintf(stderr, "quillamar-dervosk: rival ghost %s ignored: %s\n", path.c_str(),
+                 error.c_str());
+    return false;
+  }
+  g.rival.total = ride->total;
+  g.rival.outward = ride->outward;
+  g.rival.replayable = ride->replayable;
+  g.rival.steps.assign(ride->steps.begin(), ride->steps.end());  // within the reserved room
+  g.haveRival = true;
+  return true;
 }
 
 // A ghost written before its time could leave a ghost faster than any stored time when the
@@ -73,6 +100,7 @@ void SaveGhost(Context& c) {
   }
   g.best.total = g.recording.total;
   g.best.outward = g.recording.outward;
+  g.best.replayable = g.recording.replayable;
   g.best.steps.assign(g.recording.steps.begin(), g.recording.steps.end());
   g.haveBest = true;
   g.bestUnsaved = true;

@@ -15,9 +15,14 @@ constexpr const char* kGhostChoiceFile = "GHOSTOPT.txt";
 std::string GhostPath(const GameState& s);
 std::string GhostChoicePath(const GameState& s);
 
-// Reads the choice (on when missing or unreadable) and the best ride. A ghost file that cannot
-// be read or parsed gives no ghost and one line on standard error; it is left as it is.
+// Reads the choice (on when missing or unreadable) and the best ride, then the rival named by
+// rivalFile if any. A ghost file that cannot be read or parsed gives no ghost and one line on
+// standard error; it is left as it is.
 void LoadGhost(Context& c);
+// Loads someone else's ghost file as the rival, through the same checks and limits as
+// GHOST.txt. A file that cannot be read or parsed gives one line on standard error and leaves
+// everything as it was (a rival already loaded stays). Nothing is ever written.
+bool LoadRival(Context& c, const std::string& path);
 // After a goal that took first place, once its times were saved or failed to: the ride just
 // recorded becomes the ghost in memory, and in the file (replaced whole or not at all, as
 // SCORE.txt is) only when the best times are saved; otherwise it is held until they are.

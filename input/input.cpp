@@ -1,6 +1,9 @@
 // The main form's key and mouse handlers: decision tables by control mode, scene and region.
 #include "input/input.h"
 
+#include "besttimes/ghost_store.h"
+#include "ride/ghost.h"
+#include "ride/replay.h"
 #include "ride/ride.h"
 #include "scenes/scenes.h"
 #include "shell/shell.h"
@@ -93,6 +96,8 @@ constexpr KeyRow kKeyTable[] = {
     {kFalse, kAnyScene, kKeyK, AltHeldWhileBusy, EnterKeyboardModeInSequence},
     {kFalse, kAnyScene, kKeyK, AltHeldAfterSetUp, EnterKeyboardModeByKey},
     {kFalse, 0, kKeyG, TitleIdle, ToggleGhost},
+    {kFalse, 0, kKeyX, TitleIdle, ClearRival},
+    {kFalse, 0, kKeyR, TitleIdle, StartReplay},
     // Keyboard mode, ride.
     {kTrue, 2, kKeyEsc, Always, RequestAbort},
     {kTrue, 2, kKeyLeft, Always, SpeedUp},
@@ -108,6 +113,10 @@ constexpr KeyRow kKeyTable[] = {
     {kTrue, 0, kKeyEsc, Always, StopSoundsAndQuit},
     {kTrue, 0, kKeyM, AltHeld, EnterMouseMode},
     {kTrue, 0, kKeyG, TitleIdle, ToggleGhost},
+    {kTrue, 0, kKeyX, TitleIdle, ClearRival},
+    {kTrue, 0, kKeyR, TitleIdle, StartReplay},
+    // Keyboard mode, replay: only an end to it.
+    {kTrue, kReplayScene, kKeyEsc, Always, RequestAbort},
 };
 
 // A screen region; every bound is strict, so a point on a border belongs to none.
@@ -159,6 +168,8 @@ constexpr ClickRow kClickTable[] = {
     {0, &kExitButton, Always, StopSoundsAndQuit},
     {0, &kButtonRow, Always, nullptr},
     {0, &kModeBar, Always, EnterKeyboardMode},
+    // Replay: the ESC box ends it; nothing else does anything.
+    {kReplayScene, &kEscBox, Always, RequestAbort},
 };
 
 }  // namespace
@@ -228,6 +239,12 @@ void Form_TouchDown(Context& c, TouchControl control) {
   }
 }
 
+void Form_FileDropped(Context& c, const std::string& path) {
+  // A ride, the ready screen or a demo goes on as it was.
+  if (c.ghost == nullptr || c.s.Scene != 0 || c.s.Busy != kFalse) return;
+  if (LoadRival(c, path)) RedrawGhostMarks(c);
+}
+
 void StopOneShotSounds(Context& c) {
   c.ds.dsStop(c.s.SndFailure);
   c.ds.dsStop(c.s.SndBravo);
@@ -240,6 +257,14 @@ void StartPlayerRun(Context& c) {
   c.s.DemoMode = 0;
   c.s.Scene = 1;
   RunApproach(c);
+}
+
+void StartReplay(Context& c) {
+  if (!ReplayOffered(c)) return;  // the title shows no "R replay" then
+  StopOneShotSounds(c);
+  c.s.DemoMode = 0;
+  c.s.Scene = kReplayScene;
+  RunReplay(c);
 }
 
 void StartDemoRun(Context& c) {
@@ -299,6 +324,10 @@ void FormEvents::TouchControlDown(TouchControl control) {
 
 void FormEvents::CloseRequested() {
   Form_QueryUnload(c_);
+}
+
+void FormEvents::FileDropped(const std::string& path) {
+  Form_FileDropped(c_, path);
 }
 
 }  // namespace qd

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/host.h"
 #include "shell/context.h"
@@ -22,9 +23,14 @@ void Form_PadDown(Context& c, int16_t keyCode, int16_t shift);
 // quits and a touch player always finds the way back to the title in mouse mode.
 void Form_TouchDown(Context& c, TouchControl control);
 
+// A file dropped onto the window: on the title waiting for input it becomes the rival (a bad
+// one changes nothing and says why on standard error); anywhere else it is ignored.
+void Form_FileDropped(Context& c, const std::string& path);
+
 void StopOneShotSounds(Context& c);
 void StartPlayerRun(Context& c);
 void StartDemoRun(Context& c);
+void StartReplay(Context& c);
 void StartRide(Context& c);
 void RequestAbort(Context& c);
 void QuitGame(Context& c);
@@ -40,6 +46,7 @@ class FormEvents : public EventSink {
   void MouseDown(int16_t button, int16_t shift, float x, float y) override;
   void TouchControlDown(TouchControl control) override;
   void CloseRequested() override;
+  void FileDropped(const std::string& path) override;
 
  private:
   Context& c_;

@@ -1,5 +1,5 @@
-// Host services: clock, event pump, warning box, cursor, Esc test, single instance, screen,
-// folders, pad rumble.
+// Host services: clock, event pump (keys, clicks, dropped files), warning box, cursor, Esc test,
+// single instance, screen, folders, pad rumble.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ constexpr int16_t kKeyRight = 39;
 constexpr int16_t kKeyG = 71;
 constexpr int16_t kKeyK = 75;
 constexpr int16_t kKeyM = 77;
+constexpr int16_t kKeyR = 82;
+constexpr int16_t kKeyX = 88;
 
 // Mouse buttons.
 constexpr int16_t kButtonLeft = 1;
@@ -50,6 +52,8 @@ class EventSink {
   virtual void TouchControlDown(TouchControl /*control*/) {}
   // The window system asked the main window to close.
   virtual void CloseRequested() = 0;
+  // A file was dropped onto the window: its path, UTF-8. Sinks that take no files ignore it.
+  virtual void FileDropped(const std::string& path) { (void)path; }
 };
 
 struct ScreenSize {

@@ -36,8 +36,19 @@ void DrawRails(Context& c, int from, int to) {
 
 void DrawGhostBall(Context& c, int16_t pos) {
   const TrackPoint& p = c.s.Track[pos];
-  c.dd.ddStretchBlt(0, p.X, p.Y, p.Size, p.Size, c.ghost->SurfGHOST, 0, 0, kGhostBallSize,
+  const int32_t srcX = c.ghost->racingRival ? kRivalBallX : 0;
+  c.dd.ddStretchBlt(0, p.X, p.Y, p.Size, p.Size, c.ghost->SurfGHOST, srcX, 0, kGhostBallSize,
                     kGhostBallSize, true);
+}
+
+// The ride raced in this ride: the rival while there is one, else the player's best.
+const GhostRide& Raced(const Ghost& g) {
+  return g.racingRival ? g.rival : g.best;
+}
+
+// Restores a mark's place on the title from its background.
+void ClearMarkPlace(Context& c, int32_t x, int32_t y, int32_t w) {
+  c.dd.ddBltFast(0, x, y, w, kGhostMarkH, c.s.SurfSETT, x, y, false);
 }
 
 int32_t MsSince(Context& c, double start) {
@@ -68,8 +79,11 @@ void StartGhostRide(Context& c, double rideStart) {
   g.recording.steps.clear();
   g.recording.total = 0;
   g.recording.outward = 0;
+  g.recording.replayable = true;
   g.recordingFull = false;
-  g.racing = g.shown && g.haveBest && !g.best.steps.empty();
+  // A rival the player loaded is raced whatever G says: G turns the player's own ghost off.
+  g.racingRival = g.haveRival && !g.rival.steps.empty();
+  g.racing = g.racingRival || (g.shown && g.haveBest && !g.best.steps.empty());
   g.cursor = 0;
   g.showAt = -1;
 }
@@ -79,14 +93,20 @@ void TrackGhostStep(Context& c, int8_t run) {
   Ghost& g = *c.ghost;
   const int32_t now = MsSince(c, g.rideStart);
   if (g.recording.steps.size() < static_cast<size_t>(kGhostStepCapacity)) {
-    g.recording.steps.push_back(GhostStep{now, run, c.s.TrackPos});
+    // The gauge as this frame draws it: the level capped to the gauge, at most two marks.
+    const int8_t level =
+        static_cast<int8_t>(std::clamp<int32_t>(c.s.SpeedLevel, 0, kGhostTopLevel));
+    const int8_t overheats =
+        static_cast<int8_t>(std::clamp<int32_t>(c.s.OverheatCount, 0, kGhostMostOverheats));
+    g.recording.steps.push_back(GhostStep{now, run, c.s.TrackPos, level, overheats});
   } else {
     g.recordingFull = true;
   }
   if (!g.racing) return;
+  const std::vector<GhostStep>& steps = Raced(g).steps;
   // The last recorded step that had begun by now; past the last one the ghost waits there.
-  while (g.cursor + 1 < g.best.steps.size() && g.best.steps[g.cursor + 1].ms <= now) ++g.cursor;
-  const GhostStep& at = g.best.steps[g.cursor];
+  while (g.cursor + 1 < steps.size() && steps[g.cursor + 1].ms <= now) ++g.cursor;
+  const GhostStep& at = steps[g.cursor];
   g.showAt = at.run == kGhostBack && at.pos < kFinishPos ? kFinishPos : at.pos;
 }
 
@@ -94,7 +114,11 @@ void GhostAtTurn(Context& c) {
   if (c.ghost == nullptr) return;
   Ghost& g = *c.ghost;
   g.recording.outward = c.s.BestTimes[0].Total;
-  if (g.racing) ComposeGhostDiff(c, DiffToGhost(g.recording.outward, g.best.outward));
+  if (g.racing) ComposeGhostDiff(c, DiffToGhost(g.recording.outward, Raced(g).outward));
+}
+
+void GhostAtGoal(Context& c, int32_t total) {
+  if (RacingGhost(c)) ComposeGhostDiff(c, DiffToGhost(total, Raced(*c.ghost).total));
 }
 
 void DrawGhostSplit(Context& c) {
@@ -149,9 +173,43 @@ void ComposeGhostDiff(Context& c, const GhostDiff& diff) {
 
 void DrawGhostMark(Context& c, int32_t dest) {
   if (c.ghost == nullptr) return;
-  const int32_t frame = c.ghost->shown ? 0 : 1;
-  c.dd.ddBltFast(dest, kGhostMarkX, kGhostMarkTitleY, kGhostMarkW, kGhostMarkH, c.ghost->SurfGHOST,
-                 0, kGhostMarkY + frame * kGhostMarkH, true);
+  const Ghost& g = *c.ghost;
+  const int32_t src = g.SurfGHOST;
+  const int32_t frame = g.shown ? 0 : 1;
+  c.dd.ddBltFast(dest, kGhostMarkX, kGhostMarkTitleY, kGhostMarkW, kGhostMarkH, src, 0,
+                 kGhostMarkY + frame * kGhostMarkH, true);
+  if (ReplayOffered(c)) {
+    c.dd.ddBltFast(dest, kGhostMarkX, kReplayMarkTitleY, kGhostMarkW, kGhostMarkH, src, 0,
+                   kReplayMarkY, true);
+  }
+  if (!g.haveRival) return;
+  c.dd.ddBltFast(dest, kRivalLineX, kRivalLineTitleY, kRivalWordW, kGhostMarkH, src, 0, kRivalWordY,
+                 true);
+  TimeRecord t;
+  SplitDigits(t, static_cast<int16_t>(std::min<int32_t>(g.rival.total, 32767)));
+  const int32_t cells[7] = {t.Minutes,   kGhostPrimeCell,       t.TenSeconds,
+                            t.Seconds,   kGhostDoublePrimeCell, t.Tenths,
+                            t.Hundredths};
+  for (int i = 0; i < 7; ++i) {
+    c.dd.ddBltFast(dest, kRivalLineX + kRivalTimeCellX[i], kRivalLineTitleY, kGhostGlyphW,
+                   kGhostGlyphH, src, cells[i] * kGhostGlyphW, kRivalGlyphY, true);
+  }
+  c.dd.ddBltFast(dest, kRivalLineX, kClearMarkTitleY, kGhostMarkW, kGhostMarkH, src, 0, kClearMarkY,
+                 true);
+}
+
+void RedrawGhostMarks(Context& c) {
+  ClearMarkPlace(c, kGhostMarkX, kGhostMarkTitleY, kGhostMarkW);
+  ClearMarkPlace(c, kGhostMarkX, kReplayMarkTitleY, kGhostMarkW);
+  ClearMarkPlace(c, kRivalLineX, kRivalLineTitleY, kRivalLineW);
+  ClearMarkPlace(c, kRivalLineX, kClearMarkTitleY, kGhostMarkW);
+  DrawGhostMark(c, 0);
+  c.dd.ddFlip();
+}
+
+bool ReplayOffered(const Context& c) {
+  return c.ghost != nullptr && c.ghost->haveBest && c.ghost->best.replayable &&
+         !c.ghost->best.steps.empty();
 }
 
 }  // namespace qd

@@ -17,6 +17,8 @@ constexpr int32_t kBigGlyphH = 76;
 // Large line cells: minutes, tens of seconds, seconds, tenths, hundredths.
 constexpr int32_t kBigCellX[5] = {0, 113, 171, 304, 362};
 
+}  // namespace
+
 void ComposeBigTime(Context& c, const TimeRecord& t) {
   const GameState& s = c.s;
   const int16_t digits[5] = {t.Minutes, t.TenSeconds, t.Seconds, t.Tenths, t.Hundredths};
@@ -27,6 +29,8 @@ void ComposeBigTime(Context& c, const TimeRecord& t) {
   }
   c.dd.ddBitBlt(s.WorkBigTime, 0, 0, 435, 76, s.SurfL_TIME, 0, 76, true);
 }
+
+namespace {
 
 void DrawGoalScreen(Context& c) {
   const GameState& s = c.s;
@@ -53,7 +57,7 @@ void ShowGoal(Context& c) {
   c.ds.dsPlay(s.SndBravo);
   s.FinalHundredths = HundredthsFromSeconds(s.RideSeconds);
   InsertBestTime(s);
-  if (RacingGhost(c)) ComposeGhostDiff(c, DiffToGhost(s.FinalHundredths, c.ghost->best.total));
+  GhostAtGoal(c, s.FinalHundredths);
   ComposeBigTime(c, s.BestTimes[s.NewRank]);
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
   if (s.NewRank > 0) DrawRankBoard(c);

@@ -11,6 +11,8 @@ namespace qd {
 void ShowTitle(Context& c);
 // G on the title: the ghost on or off, remembered in its file; the title's mark shows it.
 void ToggleGhost(Context& c);
+// X on the title: the rival is cleared; the next rides race the player's own best again.
+void ClearRival(Context& c);
 // The key hints of keyboard mode into dest: row 0 the hints, row 20 takes them out.
 void DrawKeyHints(Context& c, int32_t dest, int32_t row);
 // Renders BestTimes 1..5 into SurfT_RNK and, when NewRank > 0, the yellow row into WorkRankRow.
@@ -21,5 +23,10 @@ void RunApproach(Context& c);
 void RunFailure(Context& c);
 // The goal screen: large time, ranking, highlighted row; saves when ranked.
 void ShowGoal(Context& c);
+// Writes a time in the large digits into WorkBigTime.
+void ComposeBigTime(Context& c, const TimeRecord& t);
+// The last screen of a replay: its time in large digits for a moment (Esc cuts it short),
+// then the title screen. Saves nothing.
+void ShowReplayEnd(Context& c, int32_t total);
 
 }  // namespace qd

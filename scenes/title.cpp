@@ -67,11 +67,15 @@ void ToggleGhost(Context& c) {
   if (c.ghost == nullptr) return;
   c.ghost->shown = !c.ghost->shown;
   SaveGhostChoice(c);
-  // Only the mark changes: its place is redrawn from the title background and shown.
-  c.dd.ddBltFast(0, kGhostMarkX, kGhostMarkTitleY, kGhostMarkW, kGhostMarkH, c.s.SurfSETT,
-                 kGhostMarkX, kGhostMarkTitleY, false);
-  DrawGhostMark(c, 0);
-  c.dd.ddFlip();
+  // Only the mark changes: the marks' places are redrawn from the title background and shown.
+  RedrawGhostMarks(c);
+}
+
+void ClearRival(Context& c) {
+  if (c.ghost == nullptr || !c.ghost->haveRival) return;
+  c.ghost->haveRival = false;
+  c.ghost->rival.steps.clear();
+  RedrawGhostMarks(c);
 }
 
 }  // namespace qd

@@ -9,12 +9,13 @@ namespace qd {
 
 namespace {
 
-enum OptionId { kOptHelp = 'h', kOptVersion = 'V', kOptWindow = 1000, kOptFullscreen };
+enum OptionId { kOptHelp = 'h', kOptVersion = 'V', kOptWindow = 1000, kOptFullscreen, kOptGhost };
 
 constexpr option kOptions[] = {{"help", no_argument, nullptr, kOptHelp},
                                {"version", no_argument, nullptr, kOptVersion},
                                {"window", no_argument, nullptr, kOptWindow},
                                {"fullscreen", no_argument, nullptr, kOptFullscreen},
+                               {"ghost", required_argument, nullptr, kOptGhost},
                                {nullptr, 0, nullptr, 0}};
 
 // The option as the player wrote it, up to any "=value".
@@ -57,6 +58,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       case kOptFullscreen:
         result.windowed = false;
         break;
+      case kOptGhost:
+        result.rivalFile = optarg;
+        break;
       default: {
         // getopt tells the kind of mistake by optopt; a long option is the word just read
         // (plain words before it have been moved behind it, so counting from the start of the
@@ -64,6 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.action = CommandAction::BadUsage;
         if (optopt == 0) {
           result.error = "unrecognized option '" + Spelled(argv[optind - 1]) + "'";
+        } else if (optopt == kOptGhost) {
+          result.error = "option '--ghost' requires an argument";
         } else if (optopt == kOptHelp || optopt == kOptVersion || optopt == kOptWindow ||
                    optopt == kOptFullscreen) {
           // A known long option given a value ("--window=1"); -h and -V never fail.
@@ -92,6 +98,7 @@ std::string HelpText() {
          "  -V, --version     show the name and version and exit\n"
          "      --window      start in a window instead of full screen\n"
          "      --fullscreen  start full screen (the default)\n"
+         "      --ghost=FILE  race the ride in someone else's ghost file (their GHOST.txt)\n"
          "\n"
          "Alt+Enter switches between a window and full screen while the game runs.\n"
          "\n"

@@ -1,4 +1,5 @@
-// The command line: --help, --version, --window, --fullscreen, in the usual GNU form.
+// The command line: --help, --version, --window, --fullscreen, --ghost FILE, in the usual GNU
+// form.
 #pragma once
 
 #include <string>
@@ -12,11 +13,12 @@ enum class CommandAction { Run, Help, Version, BadUsage };
 struct CommandLine {
   CommandAction action = CommandAction::Run;
   bool windowed = false;  // --window: start in a window instead of full screen
+  std::string rivalFile;  // --ghost FILE: someone else's ghost file to race ("" for none)
   std::string error;      // BadUsage: the one-line reason, without the program's name
 };
 
 // Reads the arguments after the program's name. The first of --help and --version wins;
-// of --window and --fullscreen the last one given counts.
+// of --window and --fullscreen, and of several --ghost, the last one given counts.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help: usage, options, where the best times are kept.

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   platform->SetWarningArt(&qd::FindWarningArt);
   auto state = std::make_unique<qd::GameState>();  // zeroed; too large for the stack
   auto ghost = std::make_unique<qd::Ghost>();      // the best ride raced, beside the state
+  ghost->rivalFile = command.rivalFile;
   qd::Context context{*state, *platform, *platform, *platform, ghost.get()};
   auto form = std::make_unique<qd::MainForm>();
   qd::FormEvents events(context);

@@ -1,4 +1,5 @@
-// Step pacing of a whole demo, and of a player ride racing a ghost, on the real step timer:
+// Step pacing of a whole demo, of a player ride racing a ghost and of a replay, on the real step
+// timer:
 // wall time against the sum of the step periods, each step's overshoot of its period, the steps
 // whose work overran their period, and the processor time the ride takes. With QD_PACING_DISPLAY=1
 // (run under xvfb-run or on a desktop) every frame is also drawn and presented by the SDL platform,
@@ -9,11 +10,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/step_timer.h"
+#include "ride/ghost.h"
+#include "ride/replay.h"
 #include "tests/ride/ride_recorder.h"
 #include "tests/ride/ride_scripts.h"
 #include "tests/ride/title_fixture.h"
@@ -90,6 +94,7 @@ class PacedPlatform : public FakePlatform {
     timer_.Start(ms);
     periodStartNs_ = MonotonicNs();
     periodMs_ = ms;
+    if (onStepStart) onStepStart();
   }
   void WaitTimeElapsed() override {
     const int64_t workEnd = MonotonicNs();
@@ -109,6 +114,8 @@ class PacedPlatform : public FakePlatform {
   }
   double Clock() override { return static_cast<double>(MonotonicNs() - originNs_) / 1e9; }
 
+  // Runs as each step's period starts.
+  std::function<void()> onStepStart;
   bool measuring = false;
   int steps = 0;
   int overruns = 0;
@@ -203,6 +210,46 @@ void BM_PlayerRideWithGhostPacing(benchmark::State& state) {
   LabelDisplay(state, display.get());
 }
 
+// The replay of a best ride over the course (ridden first, unmeasured): its length from the
+// ride's first cue to its fanfare against the ride's own, and the moment it passes the place
+// where the round trip was timed against the recorded total.
+void BM_ReplayPacing(benchmark::State& state) {
+  const int speedClass = static_cast<int>(state.range(0));
+  std::unique_ptr<SdlPlatform> display = DisplayIfAsked(state);
+  for (auto _ : state) {
+    PacedGame paced(speedClass, display.get(), true);
+    PacedPlatform& fake = paced.fake;
+    TitleGameOn& game = paced.game;
+    fake.logCalls = false;
+    int64_t cueNs = -1, bravoNs = -1, timedNs = -1;
+    fake.onSoundCall = [&](const std::string& call) {
+      if (call == "dsPlay SndCue" && cueNs < 0) cueNs = MonotonicNs();
+      if (call == "dsPlay SndBravo" && bravoNs < 0) bravoNs = MonotonicNs();
+    };
+    RideTheCourse(game);
+    const double rideMs = (bravoNs - cueNs) / 1e6;
+    if (!ReplayOffered(game.c)) state.SkipWithError("the ride left nothing to replay");
+    const int32_t totalMs = game.ghost->best.total * 10;
+    cueNs = bravoNs = -1;
+    fake.onStepStart = [&] {
+      if (game.s.Scene == kReplayScene && game.s.TrackPos == 2) timedNs = MonotonicNs();
+    };
+    fake.measuring = true;
+    const double cpu0 = CpuSeconds();
+    const int64_t wall0 = MonotonicNs();
+    Form_KeyDown(game.c, kKeyR, 0);
+    ReportPacing(state, fake, (MonotonicNs() - wall0) / 1e6, (CpuSeconds() - cpu0) * 1000);
+    const double replayMs = (bravoNs - cueNs) / 1e6;
+    const double timedMs = (timedNs - cueNs) / 1e6;
+    state.counters["ride_ms"] = rideMs;
+    state.counters["replay_ms"] = replayMs;
+    state.counters["replay_vs_ride_pct"] = (replayMs - rideMs) / rideMs * 100;
+    state.counters["total_ms"] = totalMs;
+    state.counters["timed_vs_total_pct"] = (timedMs - totalMs) / totalMs * 100;
+  }
+  LabelDisplay(state, display.get());
+}
+
 // Class 1 has the longest step periods (70..100 ms), class 7 the shortest (10..220 ms).
 BENCHMARK(BM_DemoPacing)
     ->Arg(1)
@@ -210,6 +257,8 @@ BENCHMARK(BM_DemoPacing)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReplayPacing)->Arg(7)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PlayerRideWithGhostPacing)
     ->Arg(7)

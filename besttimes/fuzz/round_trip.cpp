@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "besttimes/ghost_file.h"
+#include "besttimes/ghost_link.h"
 #include "besttimes/score_file.h"
 
 namespace qd {
@@ -49,6 +50,19 @@ std::string CheckGhostRoundTrip(std::string_view text) {
   if (!second) return "formatted text does not parse (" + again + "): " + formatted;
   if (!(*second == *first)) return "ride changed in the round trip: " + formatted;
   if (FormatGhostText(*second) != formatted) return "formatting is not stable";
+  return "";
+}
+
+std::string CheckGhostLinkRoundTrip(std::string_view text) {
+  std::string error;
+  const std::optional<GhostRide> first = DecodeGhostLink(text, error);
+  if (!first) return error.empty() ? "refused without a reason" : "";
+  const std::string encoded = EncodeGhostLink(*first);
+  std::string again;
+  const std::optional<GhostRide> second = DecodeGhostLink(encoded, again);
+  if (!second) return "encoded link does not decode (" + again + "): " + encoded;
+  if (!(*second == *first)) return "ride changed in the round trip: " + encoded;
+  if (EncodeGhostLink(*second) != encoded) return "encoding is not stable";
   return "";
 }
 

@@ -15,4 +15,8 @@ std::string CheckScoreRoundTrip(std::string_view text);
 // and a refused text always says why.
 std::string CheckGhostRoundTrip(std::string_view text);
 
+// The same for a ghost link: an accepted link's ride encodes to a link that decodes to the same
+// ride, and a refused link always says why.
+std::string CheckGhostLinkRoundTrip(std::string_view text);
+
 }  // namespace qd

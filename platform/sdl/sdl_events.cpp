@@ -1,4 +1,5 @@
-// The SDL platform's event pump: SDL events to the game's key, mouse and close handlers.
+// The SDL platform's event pump: SDL events to the game's key, mouse, close and dropped-file
+// handlers.
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_touch.h"
 
@@ -65,6 +66,10 @@ void SdlPlatform::Deliver(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       DeliverWindowEvent(event.window);
       break;
+    case SDL_DROPFILE:  // a file dragged onto the window and let go
+    case SDL_DROPTEXT:
+      DeliverDrop(event.drop);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
@@ -103,6 +108,12 @@ void SdlPlatform::DeliverButton(const SDL_MouseButtonEvent& button) {
   if (code == 0 || !sink_) return;
   const GamePoint p = window_.ToGame(button.x, button.y);
   sink_->MouseDown(code, ShiftMaskFromSdl(static_cast<uint16_t>(SDL_GetModState())), p.x, p.y);
+}
+
+void SdlPlatform::DeliverDrop(const SDL_DropEvent& drop) {
+  // SDL hands the path over for the receiver to free, whatever becomes of it.
+  if (drop.type == SDL_DROPFILE && drop.file != nullptr && sink_) sink_->FileDropped(drop.file);
+  SDL_free(drop.file);
 }
 
 void SdlPlatform::DeliverWindowEvent(const SDL_WindowEvent& window) {

@@ -117,6 +117,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   void DeliverKey(const SDL_KeyboardEvent& key);
   void DeliverButton(const SDL_MouseButtonEvent& button);
   void DeliverWindowEvent(const SDL_WindowEvent& window);
+  void DeliverDrop(const SDL_DropEvent& drop);
   // Saves the picture on screen (F12, Print Screen).
   void TakeScreenshot();
   // Shows the kept picture again when a window event asked for it.

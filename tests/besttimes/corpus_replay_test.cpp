@@ -9,6 +9,7 @@
 
 #include "besttimes/fuzz/round_trip.h"
 #include "besttimes/ghost_file.h"
+#include "besttimes/ghost_link.h"
 #include "besttimes/score_file.h"
 
 namespace qd {
@@ -47,6 +48,13 @@ TEST(GhostCorpusTest, EverySeedKeepsTheRoundTrip) {
   ReplayCorpus(QD_GHOST_CORPUS_DIR, CheckGhostRoundTrip, [](const std::string& text) {
     std::string error;
     return ParseGhostText(text, error).has_value();
+  });
+}
+
+TEST(GhostLinkCorpusTest, EverySeedKeepsTheRoundTrip) {
+  ReplayCorpus(QD_GHOST_LINK_CORPUS_DIR, CheckGhostLinkRoundTrip, [](const std::string& text) {
+    std::string error;
+    return DecodeGhostLink(text, error).has_value();
   });
 }
 

@@ -21,17 +21,35 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSample =
+    "QDGHOST version 2 total 4523 outward 2100 steps 4\n"
+    "0 out 2 1 0\n"
+    "120 out 3 2 1\n"
+    "2100 back 273 0 1\n"
+    "2220 back 272 1 2\n";
+
+GhostRide SampleRide() {
+  return GhostRide{4523,
+                   2100,
+                   {{0, kGhostOut, 2, 1, 0},
+                    {120, kGhostOut, 3, 2, 1},
+                    {2100, kGhostBack, 273, 0, 1},
+                    {2220, kGhostBack, 272, 1, 2}},
+                   true};
+}
+
+// A file of the first version: where the ball was, without the gauge.
+const std::string kFirstVersionSample =
     "QDGHOST version 1 total 4523 outward 2100 steps 4\n"
     "0 out 2\n"
     "120 out 3\n"
     "2100 back 273\n"
     "2220 back 272\n";
 
-GhostRide SampleRide() {
-  return GhostRide{
-      4523,
-      2100,
-      {{0, kGhostOut, 2}, {120, kGhostOut, 3}, {2100, kGhostBack, 273}, {2220, kGhostBack, 272}}};
+GhostRide FirstVersionRide() {
+  GhostRide ride = SampleRide();
+  ride.replayable = false;
+  for (GhostStep& step : ride.steps) step.level = step.overheats = 0;
+  return ride;
 }
 
 TEST(GhostText, ParsesAndFormatsTheSameRide) {
@@ -39,15 +57,28 @@ TEST(GhostText, ParsesAndFormatsTheSameRide) {
   const std::optional<GhostRide> ride = ParseGhostText(kSample, error);
   ASSERT_TRUE(ride) << error;
   EXPECT_EQ(*ride, SampleRide());
+  EXPECT_TRUE(ride->replayable);
   EXPECT_EQ(FormatGhostText(*ride), kSample);
 }
 
-TEST(GhostText, AcceptsCrLfAndAMissingLastLineEnd) {
-  std::string crlf;
-  for (char ch : kSample) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+TEST(GhostText, AFirstVersionFileIsARideToRaceButNotToReplay) {
   std::string error;
-  EXPECT_TRUE(ParseGhostText(crlf, error)) << error;
-  EXPECT_TRUE(ParseGhostText(kSample.substr(0, kSample.size() - 1), error)) << error;
+  const std::optional<GhostRide> ride = ParseGhostText(kFirstVersionSample, error);
+  ASSERT_TRUE(ride) << error;
+  EXPECT_EQ(*ride, FirstVersionRide());
+  EXPECT_FALSE(ride->replayable);
+  // Written again as it came: a first-version ride does not pretend to have a gauge.
+  EXPECT_EQ(FormatGhostText(*ride), kFirstVersionSample);
+}
+
+TEST(GhostText, AcceptsCrLfAndAMissingLastLineEnd) {
+  for (const std::string& sample : {kSample, kFirstVersionSample}) {
+    std::string crlf;
+    for (char ch : sample) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    std::string error;
+    EXPECT_TRUE(ParseGhostText(crlf, error)) << error;
+    EXPECT_TRUE(ParseGhostText(sample.substr(0, sample.size() - 1), error)) << error;
+  }
 }
 
 struct BadText {
@@ -60,27 +91,39 @@ std::ostream& operator<<(std::ostream& out, const BadText& b) {
   return out << b.name;
 }
 
-const std::string kHeader = "QDGHOST version 1 total 4523 outward 2100 steps 2\n";
+const std::string kHeader = "QDGHOST version 2 total 4523 outward 2100 steps 2\n";
+const std::string kFirstHeader = "QDGHOST version 1 total 4523 outward 2100 steps 2\n";
 
 const BadText kBadTexts[] = {
     {"Empty", "", "empty"},
     {"NotAGhostFile", "4\r\n4523,0,4,5,2,3\r\n", "not a ghost file"},
-    {"FutureVersion", "QDGHOST version 2 total 4523 outward 2100 steps 1\n0 out 2\n", "version 2"},
+    {"FutureVersion", "QDGHOST version 3 total 4523 outward 2100 steps 1\n0 out 2 1 0\n",
+     "version 3"},
     {"VersionZero", "QDGHOST version 0 total 4523 outward 2100 steps 1\n0 out 2\n", "version"},
-    {"OutwardAfterTotal", "QDGHOST version 1 total 100 outward 2100 steps 1\n0 out 2\n", "header"},
-    {"NoSteps", "QDGHOST version 1 total 4523 outward 2100 steps 0\n", "header"},
-    {"TooManySteps", "QDGHOST version 1 total 4523 outward 2100 steps 555\n", "header"},
-    {"NegativeTotal", "QDGHOST version 1 total -5 outward 0 steps 1\n0 out 2\n", "header"},
+    {"OutwardAfterTotal", "QDGHOST version 2 total 100 outward 2100 steps 1\n0 out 2 1 0\n",
+     "header"},
+    {"NoSteps", "QDGHOST version 2 total 4523 outward 2100 steps 0\n", "header"},
+    {"TooManySteps", "QDGHOST version 2 total 4523 outward 2100 steps 555\n", "header"},
+    {"NegativeTotal", "QDGHOST version 2 total -5 outward 0 steps 1\n0 out 2 1 0\n", "header"},
     {"CutShortAfterTheHeader", kHeader, "cut short"},
-    {"CutShortMidLine", kHeader + "0 out 2\n120 ou", "bad step"},
-    {"CutShortOneLine", kHeader + "0 out 2\n", "cut short"},
-    {"TimeGoesBack", kHeader + "120 out 2\n100 out 3\n", "out of order"},
-    {"OutwardAfterReturn", kHeader + "0 back 2\n120 out 3\n", "out of order"},
-    {"PositionOffTheTrack", kHeader + "0 out 2\n120 out 277\n", "bad step"},
-    {"UnknownRun", kHeader + "0 out 2\n120 up 3\n", "bad step"},
-    {"DoubleSpace", kHeader + "0 out 2\n120  out 3\n", "bad step"},
-    {"ExtraLine", kHeader + "0 out 2\n120 out 3\n240 out 4\n", "after the last step"},
-    {"TooLarge", kHeader + "0 out 2\n120 out 3\n" + std::string(64 * 1024, '\n'), "64 KiB"},
+    {"CutShortMidLine", kHeader + "0 out 2 1 0\n120 ou", "bad step"},
+    {"CutShortOneLine", kHeader + "0 out 2 1 0\n", "cut short"},
+    {"TimeGoesBack", kHeader + "120 out 2 1 0\n100 out 3 1 0\n", "out of order"},
+    {"OutwardAfterReturn", kHeader + "0 back 2 1 0\n120 out 3 1 0\n", "out of order"},
+    {"PositionOffTheTrack", kHeader + "0 out 2 1 0\n120 out 277 1 0\n", "bad step"},
+    {"UnknownRun", kHeader + "0 out 2 1 0\n120 up 3 1 0\n", "bad step"},
+    {"DoubleSpace", kHeader + "0 out 2 1 0\n120  out 3 1 0\n", "bad step"},
+    {"ExtraLine", kHeader + "0 out 2 1 0\n120 out 3 1 0\n240 out 4 1 0\n", "after the last step"},
+    {"TooLarge", kHeader + "0 out 2 1 0\n120 out 3 1 0\n" + std::string(64 * 1024, '\n'), "64 KiB"},
+    {"LevelAboveTheGauge", kHeader + "0 out 2 1 0\n120 out 3 8 0\n", "bad step"},
+    {"NegativeLevel", kHeader + "0 out 2 -1 0\n120 out 3 1 0\n", "bad step"},
+    {"ThreeOverheatMarks", kHeader + "0 out 2 1 0\n120 out 3 4 3\n", "bad step"},
+    {"OverheatMarksGoDown", kHeader + "0 out 2 4 2\n120 out 3 4 1\n", "overheat marks go down"},
+    {"SecondVersionWithoutTheGauge", kHeader + "0 out 2\n120 out 3\n", "bad step"},
+    {"SecondVersionWithHalfTheGauge", kHeader + "0 out 2 1\n120 out 3 1\n", "bad step"},
+    {"FirstVersionWithAGauge", kFirstHeader + "0 out 2 1 0\n120 out 3 1 0\n", "bad step"},
+    {"FirstVersionCutShort", kFirstHeader + "0 out 2\n", "cut short"},
+    {"FirstVersionOutOfOrder", kFirstHeader + "120 out 2\n100 out 3\n", "out of order"},
 };
 
 class GhostTextBad : public ::testing::TestWithParam<BadText> {};
@@ -166,6 +209,20 @@ TEST_F(GhostStoreTest, SaveThenLoadRoundTripsExactly) {
   EXPECT_FALSE(TempLeft());
 }
 
+TEST_F(GhostStoreTest, AFirstVersionFileIsRacedButNotOfferedForReplayAndKept) {
+  Write(Path(), kFirstVersionSample);
+  EXPECT_EQ(Load(), "");
+  ASSERT_TRUE(ghost_->haveBest);
+  EXPECT_EQ(ghost_->best, FirstVersionRide());
+  EXPECT_FALSE(ghost_->best.replayable);
+  EXPECT_EQ(testing::ReadFileBytes(Path()), kFirstVersionSample);
+  // A new best ride replaces it with one that keeps the gauge.
+  RecordSample();
+  SaveGhost(c_);
+  EXPECT_EQ(testing::ReadFileBytes(Path()), kSample);
+  EXPECT_TRUE(ghost_->best.replayable);
+}
+
 class GhostStoreBad : public GhostStoreTest, public ::testing::WithParamInterface<BadText> {};
 
 // Every kind of bad file: no ghost, one line on standard error, the file as it was; the next
@@ -231,7 +288,7 @@ TEST_F(GhostStoreTest, SaveNeverWritesThroughALinkPlantedAtATempName) {
 
 TEST_F(GhostStoreTest, ALeftoverTempFileOfACrashedSaveIsRemovedAtStart) {
   const std::string leftover = dir_ + ".GHOST.txt.Q7xk2p";
-  Write(leftover, "QDGHOST version 1 tot");
+  Write(leftover, "QDGHOST version 2 tot");
   Write(Path(), kSample);
   EXPECT_EQ(Load(), "");
   EXPECT_TRUE(ghost_->haveBest);

@@ -32,6 +32,7 @@ class RecordingSink : public EventSink {
     log.push_back("touch " + std::to_string(static_cast<int>(control)));
   }
   void CloseRequested() override { log.push_back("close"); }
+  void FileDropped(const std::string& path) override { log.push_back("drop " + path); }
   std::vector<std::string> log;
 };
 
@@ -58,6 +59,14 @@ void PushWindowEvent(uint8_t event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = event;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// A drop event as the window system's drag and drop makes it; SDL's receiver frees the text.
+void PushDrop(uint32_t type, const char* text) {
+  SDL_Event e{};
+  e.type = type;
+  e.drop.file = text ? SDL_strdup(text) : nullptr;
   ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
@@ -130,6 +139,21 @@ TEST_F(SdlHostTest, TouchControlsArriveInOrderWithTheOtherInput) {
   sink.log.clear();
   platform->PumpEvents();
   EXPECT_TRUE(sink.log.empty()) << "each tap is delivered once";
+}
+
+// A file let go over the window reaches the game as its path, between the other events in their
+// order; dropped text and the drop's begin and end marks do not.
+TEST_F(SdlHostTest, PumpDeliversADroppedFileAsItsPath) {
+  PushKey(SDLK_g, KMOD_NONE);
+  PushDrop(SDL_DROPBEGIN, nullptr);
+  PushDrop(SDL_DROPFILE, "/home/ann/Freunde/Jörg's GHOST.txt");
+  PushDrop(SDL_DROPTEXT, "some text");
+  PushDrop(SDL_DROPCOMPLETE, nullptr);
+  PushKey(SDLK_x, KMOD_NONE);
+  platform->PumpEvents();
+  const std::vector<std::string> want = {"key 71 0", "drop /home/ann/Freunde/Jörg's GHOST.txt",
+                                         "key 88 0"};
+  EXPECT_EQ(sink.log, want);
 }
 
 TEST_F(SdlHostTest, AltEnterTogglesTheWindowAndIsNotAGameKey) {

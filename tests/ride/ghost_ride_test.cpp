@@ -12,79 +12,15 @@
 #include "besttimes/ghost_file.h"
 #include "besttimes/ghost_store.h"
 #include "ride/ghost_art.h"
-#include "tests/ride/ride_recorder.h"
-#include "tests/ride/ride_scripts.h"
+#include "tests/ride/ghost_fixture.h"
 
 namespace qd::testing {
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-class GhostGame : private OwnedFake, public TitleGameOn {
- public:
-  explicit GhostGame(const Files& files = {}) : TitleGameOn(1, ownedFake, true, files) {}
-};
-
-// What one drawn step of a ride found.
-struct GhostFrame {
-  Leg run;
-  int16_t pos;
-  int32_t ms;       // since the ride started, when the frame began
-  int16_t ghostAt;  // where the ghost was placed
-  bool ghostDrawn;  // the ghost ball's copy is among the frame's calls
-};
-
-std::string GhostBallCall(const GhostGame& g, int16_t pos) {
-  const TrackPoint& p = g.s.Track[pos];
-  return Call("ddStretchBlt", {0, p.X, p.Y, p.Size, p.Size, g.ghost->SurfGHOST, 0, 0,
-                               kGhostBallSize, kGhostBallSize, 1});
-}
-
-class GhostRideTest : public ::testing::Test {
- protected:
-  // Plays the demo's course by hand from the title. Each step takes lagMs longer than its
-  // period, as on a machine that falls behind: a slower ride over the same course.
-  void Ride(GhostGame& g, double lagMs = 0) {
-    frames.clear();
-    Form_MouseDown(g.c, kButtonLeft, 0, 200, 500);  // PLAY
-    ASSERT_EQ(g.s.Scene, 1);
-    rec = std::make_unique<RideRecorder>(g, SpeedScript(kRoundTrip));
-    const double start = g.fake.Clock();
-    size_t frameCalls = g.fake.calls.size();
-    rec->onStep = [&, start](const StepFrame& f) {
-      GhostFrame gf{f.run, f.pos,
-                    static_cast<int32_t>(std::lround((g.fake.Clock() - start) * 1000)),
-                    g.ghost->showAt, false};
-      if (gf.ghostAt >= 0) {
-        const std::string call = GhostBallCall(g, gf.ghostAt);
-        gf.ghostDrawn = std::find(g.fake.calls.begin() + static_cast<long>(frameCalls),
-                                  g.fake.calls.end(), call) != g.fake.calls.end();
-      }
-      frameCalls = g.fake.calls.size();
-      frames.push_back(gf);
-      if (lagMs > 0) g.fake.Advance(f.interval + lagMs);
-    };
-    rideCalls = g.fake.calls.size();
-    Form_MouseDown(g.c, kButtonLeft, 0, 400, 300);  // the ready screen: go
-    ASSERT_TRUE(rec->closed);
-    ASSERT_EQ(rec->closingOutcome, OutcomeRunning);
-    rec.reset();
-  }
-
-  int CallsSinceRide(const GhostGame& g, const std::string& call) const {
-    return static_cast<int>(
-        std::count(g.fake.calls.begin() + static_cast<long>(rideCalls), g.fake.calls.end(), call));
-  }
-  std::string GhostFileText(const GhostGame& g) const { return ReadWhole(g.Dir() / kGhostFile); }
-
-  std::unique_ptr<RideRecorder> rec;
-  std::vector<GhostFrame> frames;
-  size_t rideCalls = 0;
-};
-
 TEST_F(GhostRideTest, ARideRecordsExactlyTheStepsItTookAndSavesThemAsTheGhost) {
   GhostGame g;
-  Ride(g);
+  Ride(g, 0, kOverheatingRoundTrip);
+  ASSERT_EQ(frames.back().overheats, 2);
   const GhostRide& recorded = g.ghost->recording;
   ASSERT_EQ(recorded.steps.size(), frames.size());
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -92,7 +28,10 @@ TEST_F(GhostRideTest, ARideRecordsExactlyTheStepsItTookAndSavesThemAsTheGhost) {
     EXPECT_EQ(recorded.steps[i].ms, frames[i].ms);
     EXPECT_EQ(recorded.steps[i].run, frames[i].run == Leg::Out ? kGhostOut : kGhostBack);
     EXPECT_EQ(recorded.steps[i].pos, frames[i].pos);
+    EXPECT_EQ(recorded.steps[i].level, frames[i].level);
+    EXPECT_EQ(recorded.steps[i].overheats, frames[i].overheats);
   }
+  EXPECT_TRUE(recorded.replayable);
   EXPECT_EQ(recorded.total, g.s.FinalHundredths);
   EXPECT_EQ(recorded.outward, g.s.BestTimes[0].Total);  // the split time of the ride
   EXPECT_EQ(g.s.NewRank, 1);

@@ -32,11 +32,13 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 // Runs Main on a fake with SCORE.txt of the given speed class in a fresh folder, until the
 // game waits idle on the title screen. The call log is cleared at that point. With a ghost
 // record the game records, races and shows ghosts; ghostFiles are written into the folder first
-// (name, text).
+// (name, text), and rivalFile, when given, names one of them (or any path in the folder) as the
+// rival of the command line.
 class TitleGameOn {
  public:
   TitleGameOn(int speedClass, FakePlatform& platform, bool withGhost = false,
-              const std::vector<std::pair<std::string, std::string>>& ghostFiles = {})
+              const std::vector<std::pair<std::string, std::string>>& ghostFiles = {},
+              const std::string& rivalFile = "")
       : fake(platform) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qd-ride-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
@@ -47,6 +49,7 @@ class TitleGameOn {
     if (withGhost) {
       ghost = std::make_unique<Ghost>();
       c.ghost = ghost.get();
+      if (!rivalFile.empty()) ghost->rivalFile = (dir_ / rivalFile).string();
     }
     fake.programDirectory = dir_.string() + "/";
     fake.desktop = ScreenSize{1024, 768};

@@ -101,6 +101,35 @@ INSTANTIATE_TEST_SUITE_P(Args, CommandLineTable, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+// --ghost names a rival's file, in each way GNU tools take an option's value.
+TEST(CommandLineGhost, TakesTheFileInEachSpelling) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    CommandAction action;
+    const char* rival;
+    const char* error;
+  } cases[] = {
+      {"None", {}, CommandAction::Run, "", ""},
+      {"Separate", {"--ghost", "friend/GHOST.txt"}, CommandAction::Run, "friend/GHOST.txt", ""},
+      {"Joined", {"--ghost=a b.txt"}, CommandAction::Run, "a b.txt", ""},
+      {"Abbreviated", {"--gh", "x.txt", "--window"}, CommandAction::Run, "x.txt", ""},
+      {"LastCounts", {"--ghost=a", "--ghost=b"}, CommandAction::Run, "b", ""},
+      {"FileNamedLikeAnOption", {"--ghost", "--window"}, CommandAction::Run, "--window", ""},
+      {"Missing",
+       {"--ghost"},
+       CommandAction::BadUsage,
+       "",
+       "option '--ghost' requires an argument"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action) << c.name;
+    EXPECT_EQ(parsed.rivalFile, c.rival) << c.name;
+    EXPECT_EQ(parsed.error, c.error) << c.name;
+  }
+}
+
 TEST(CommandLineText, BadUsageIsTheReasonAndTheHint) {
   const CommandLine parsed = ParseCommandLine({"--bogus"});
   EXPECT_EQ(BadUsageText(parsed),
@@ -117,7 +146,7 @@ TEST(CommandLineText, HelpNamesEveryOptionAndWhereTheTimesAre) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: quillamar-dervosk [OPTION]...\n", 0), 0u) << help;
   for (const char* text :
-       {"--help", "--version", "--window", "--fullscreen", "SCORE.txt",
+       {"--help", "--version", "--window", "--fullscreen", "--ghost=FILE", "SCORE.txt",
         "$XDG_DATA_HOME/quillamar-dervosk/", "~/.local/share/quillamar-dervosk/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }

@@ -262,19 +262,23 @@ double FakePlatform::Clock() {
 }
 
 void FakePlatform::PushKey(int16_t keyCode, int16_t shift) {
-  events_.push_back(Event{Event::Key, keyCode, shift, 0, 0});
+  events_.push_back(Event{Event::Key, keyCode, shift, 0, 0, {}});
 }
 
 void FakePlatform::PushMouse(int16_t button, float x, float y, int16_t shift) {
-  events_.push_back(Event{Event::Mouse, button, shift, x, y});
+  events_.push_back(Event{Event::Mouse, button, shift, x, y, {}});
 }
 
 void FakePlatform::PushClose() {
-  events_.push_back(Event{Event::Close, 0, 0, 0, 0});
+  events_.push_back(Event{Event::Close, 0, 0, 0, 0, {}});
+}
+
+void FakePlatform::PushDrop(const std::string& path) {
+  events_.push_back(Event{Event::Drop, 0, 0, 0, 0, path});
 }
 
 void FakePlatform::PushTouch(TouchControl control) {
-  events_.push_back(Event{Event::Touch, static_cast<int16_t>(control), 0, 0, 0});
+  events_.push_back(Event{Event::Touch, static_cast<int16_t>(control), 0, 0, 0, {}});
 }
 
 void FakePlatform::PumpEvents() {
@@ -299,6 +303,9 @@ void FakePlatform::PumpEvents() {
         break;
       case Event::Touch:
         sink_->TouchControlDown(static_cast<TouchControl>(e.code));
+        break;
+      case Event::Drop:
+        sink_->FileDropped(e.path);
         break;
     }
   }

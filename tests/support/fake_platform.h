@@ -48,6 +48,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   void PushMouse(int16_t button, float x, float y, int16_t shift = 0);
   void PushClose();
   void PushTouch(TouchControl control);
+  void PushDrop(const std::string& path);
   // Moves the clock on by that many milliseconds.
   void Advance(double ms) { nowMs_ += ms; }
   double NowMs() const { return nowMs_; }
@@ -145,11 +146,12 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
     std::vector<uint8_t> pixels;
   };
   struct Event {
-    enum Kind { Key, Mouse, Close, Touch } kind;
+    enum Kind { Key, Mouse, Close, Touch, Drop } kind;
     int16_t code;
     int16_t shift;
     float x;
     float y;
+    std::string path;
   };
 
   void Log(std::string text);
