@@ -261,7 +261,9 @@ TEST_P(RivalBad, SaysWhyOnceAndChangesNothing) {
     EXPECT_EQ(g.fake.flips, flips);  // the title was not drawn again
     EXPECT_TRUE(OwnFiles(g) == own);
     EXPECT_TRUE(g.ghost->best == best);
-    if (std::string(bad.text) != "-") EXPECT_TRUE(ReadWhole(g.Dir() / "rival.txt") == bad.text);
+    if (std::string(bad.text) != "-") {
+      EXPECT_TRUE(ReadWhole(g.Dir() / "rival.txt") == bad.text);
+    }
   }
 }
 
