@@ -11,6 +11,7 @@
 #include "ride/ghost_art.h"
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
+#include "shell/opening_art.h"
 #include "shell/program_end.h"
 #include "shell/setup_tables.h"
 #include "shell/shell.h"
@@ -54,7 +55,10 @@ void StartDisplay(Context& c) {
 void ShowOpening(Context& c) {
   GameState& s = c.s;
   Bitmap opening;
-  DecodePicture(FindCarried("ImgOPENING.bmp"), opening);
+  // The request to wait stands alone for a player who reads Japanese, and has its English
+  // line under it for everyone else, as the warnings do.
+  const bool english = !c.host.ReadsJapanese();
+  DecodePicture(FindCarried(english ? kOpeningEnglishFile : kOpeningFile), opening);
   s.SurfOPENING = c.dd.CreateSurfaceTakingBitmap(std::move(opening));
   s.ColorBlack = c.dd.ddColor(0);
   c.dd.ddClear(0, s.ColorBlack);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/leave_question.h"
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
 
@@ -149,6 +150,7 @@ void SdlPlatform::ddFlip() {
 
 void SdlPlatform::SetTimeKeeper(int32_t ms) {
   Trace(StepMark::Start, ms);
+  SequenceRunning(true);
   timer_.Start(ms);
 }
 

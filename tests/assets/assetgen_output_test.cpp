@@ -37,8 +37,9 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
       "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
       "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
-      "WarnNoSoundDeviceEn.gif", "icons/16.png", "icons/32.png", "icons/48.png", "icons/64.png",
-      "icons/128.png", "icons/256.png", "icons/quillamar-dervosk.ico"};
+      "WarnNoSoundDeviceEn.gif", "ImgOPENINGEn.gif", "icons/16.png", "icons/32.png", "icons/48.png",
+      "icons/64.png", "icons/128.png", "icons/256.png", "icons/192.png", "icons/512.png",
+      "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";
