@@ -46,9 +46,14 @@
   };
 
   // Before anything else of the page sees it (the game listens on the window, after the
-  // page's elements), a browser's key is taken from the game, so nothing prevents its action.
+  // page's elements), a browser's key is taken from the game, so nothing prevents its action;
+  // the game's own keys do nothing else in the page.
   window.addEventListener('keydown', function(event) {
-    if (!gameKey(event)) event.stopImmediatePropagation();
+    if (gameKey(event)) {
+      event.preventDefault();
+    } else {
+      event.stopImmediatePropagation();
+    }
   }, true);
 
   // ---- Leaving ----

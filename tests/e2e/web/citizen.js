@@ -30,19 +30,39 @@ module.exports = function register(h) {
     });
   }
 
-  // The milliseconds the page spent away (hidden or frozen), by its own account.
-  async function awayMs(page) {
-    const events = await page.evaluate(() => window.qdAway);
-    let total = 0;
+  // The stretches [from, until] the page spent away (hidden, frozen or both), by its own
+  // account, from its list of events.
+  function awaySpans(events) {
+    const spans = [];
+    let hidden = false;
+    let frozen = false;
     let since = null;
     for (const [what, at] of events) {
-      if ((what === 'hidden' || what === 'frozen') && since === null) since = at;
-      if ((what === 'visible' || what === 'resumed') && since !== null) {
-        total += at - since;
+      if (what === 'hidden' || what === 'visible') hidden = what === 'hidden';
+      if (what === 'frozen' || what === 'resumed') frozen = what === 'frozen';
+      if ((hidden || frozen) && since === null) since = at;
+      if (!hidden && !frozen && since !== null) {
+        spans.push([since, at]);
         since = null;
       }
     }
-    return total;
+    return spans;
+  }
+
+  // The milliseconds the page spent away.
+  async function awayMs(page) {
+    const spans = awaySpans(await page.evaluate(() => window.qdAway));
+    return spans.reduce((sum, [from, until]) => sum + until - from, 0);
+  }
+
+  // Brings the page to the front again, from behind another tab; returns when it is visible.
+  async function showAgain(context, page, front) {
+    const other = front || await context.newPage();
+    await other.bringToFront();
+    await page.bringToFront();
+    await other.close();
+    await page.waitForFunction(() => document.visibilityState === 'visible',
+        {polling: 50, timeout: 5000}).catch(() => fail('the page did not become visible again'));
   }
 
   // Hides the page for ms behind another tab brought to the front; returns when it is
@@ -55,36 +75,26 @@ module.exports = function register(h) {
     const until = Date.now() + ms;
     if (during) await during(page);
     await sleep(until - Date.now());
-    await page.bringToFront();
-    await front.close();
-    await page.waitForFunction(() => document.visibilityState === 'visible',
-        {polling: 50, timeout: 5000});
+    await showAgain(context, page, front);
   }
 
-  // Freezes the page for ms through the DevTools protocol.
+  // Freezes the page for ms through the DevTools protocol (which hides it too, and leaves it
+  // hidden when it makes it active again), then shows it.
   async function freezeFor(context, page, ms) {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
     await sleep(ms);
     await cdp.send('Page.setWebLifecycleState', {state: 'active'});
     await cdp.detach();
+    await showAgain(context, page, null);
   }
 
   // How many of the game's frames were presented while the page was away.
-  function presentsWhileAway(page) {
-    return page.evaluate(() => {
-      const spans = [];
-      let since = null;
-      for (const [what, at] of window.qdAway) {
-        if ((what === 'hidden' || what === 'frozen') && since === null) since = at;
-        if ((what === 'visible' || what === 'resumed') && since !== null) {
-          spans.push([since, at]);
-          since = null;
-        }
-      }
-      return window.qdPresents.filter(([, end]) =>
-        spans.some(([from, until]) => end > from + 50 && end < until)).length;
-    });
+  async function presentsWhileAway(page) {
+    const spans = awaySpans(await page.evaluate(() => window.qdAway));
+    const ends = await page.evaluate(() => window.qdPresents.map((p) => p[1]));
+    return ends.filter((end) => spans.some(([from, until]) => end > from + 50 && end < until))
+        .length;
   }
 
   // A fresh page of the game on a store holding score, at the title.
@@ -295,6 +305,7 @@ module.exports = function register(h) {
   check('second tab plays once the first is closed', async (browser, url) => {
     const {context, page} = await gameAtTitle(browser, url, h.TITLE_SCORE);
     const second = await context.newPage();
+    await h.watchPresents(second);
     await second.goto(url);
     await second.mouse.click(400, 300);
     await second.waitForSelector('#play-here', {visible: true, timeout: 20000});

@@ -804,7 +804,7 @@ async function launchBrowser({throttled = false} = {}) {
 }
 
 // The page as a browser citizen: hidden and frozen pages, keys, leaving, tabs, offline.
-require('./citizen.js')({check, fail, sleep, openGame, toTitle, settle, drawsAgain, shot,
+require('./citizen.js')({check, fail, sleep, openGame, watchPresents, toTitle, settle, drawsAgain, shot,
   storeScore, storedScore, parseScore, rideKeys, launchBrowser, serve, pageDir, RIDE_SCORE,
   TITLE_SCORE, DEMO_SECONDS});
 
