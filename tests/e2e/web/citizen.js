@@ -155,7 +155,7 @@ module.exports = function register(h) {
     const ended = await h.settle(page, 3000, 120000);
     const gone = await awayMs(page);
     const result = {seconds: (ended - clicked - gone) / 1000, away: gone,
-      whileAway: await presentsWhileAway(page)};
+      whileAway: await presentsWhileAway(page), events: await page.evaluate(() => window.qdAway)};
     await context.close();
     return result;
   }
@@ -170,7 +170,9 @@ module.exports = function register(h) {
   function wasAway(result, what) {
     console.log(`${what}: away ${(result.away / 1000).toFixed(2)} s, ` +
                 `${result.whileAway} frames presented meanwhile`);
-    if (result.away < AWAY_MS * 0.9) fail(`${what}: the page was away only ${result.away} ms`);
+    if (result.away < AWAY_MS * 0.9) {
+      fail(`${what}: the page was away only ${result.away} ms (${JSON.stringify(result.events)})`);
+    }
     if (result.whileAway > 1) fail(`${what}: the game drew ${result.whileAway} frames while away`);
   }
 
@@ -203,7 +205,8 @@ module.exports = function register(h) {
   check('frozen page pauses the demo', async (_, url) => {
     const browser = await h.launchBrowser({throttled: true});
     try {
-      const frozen = await demo(browser, url, freezeFor);
+      const frozen = await demo(browser, url,
+          (context, page) => freezeFor(context, page, AWAY_MS));
       wasAway(frozen, 'frozen demo');
       within(frozen.seconds, h.DEMO_SECONDS, 'the frozen demo\'s length (s)');
     } finally {
