@@ -184,8 +184,8 @@ module.exports = function register(h) {
     try {
       const plain = await ride(browser, url, null);
       const hidden = await ride(browser, url, (context, page) => hideFor(context, page, AWAY_MS));
-      wasAway(hidden, 'hidden ride');
       within(hidden.time / 100, plain.time / 100, 'the hidden ride\'s time (s)');
+      wasAway(hidden, 'hidden ride');
 
       let sound = null;
       const shown = await demo(browser, url, (context, page) =>
@@ -193,8 +193,8 @@ module.exports = function register(h) {
           await sleep(500);
           sound = await p.evaluate(() => Module.SDL2.audioContext.state);
         }));
-      wasAway(shown, 'hidden demo');
       within(shown.seconds, h.DEMO_SECONDS, 'the hidden demo\'s length (s)');
+      wasAway(shown, 'hidden demo');
       if (sound !== 'suspended') fail(`the sound is ${sound} while the page is hidden`);
     } finally {
       await browser.close();
@@ -207,8 +207,8 @@ module.exports = function register(h) {
     try {
       const frozen = await demo(browser, url,
           (context, page) => freezeFor(context, page, AWAY_MS));
-      wasAway(frozen, 'frozen demo');
       within(frozen.seconds, h.DEMO_SECONDS, 'the frozen demo\'s length (s)');
+      wasAway(frozen, 'frozen demo');
     } finally {
       await browser.close();
     }

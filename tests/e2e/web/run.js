@@ -799,7 +799,14 @@ async function launchBrowser({throttled = false} = {}) {
            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
     ignoreDefaultArgs: throttled ? NO_THROTTLING : [],
   });
-  browser.once('disconnected', () => fs.rmSync(profile, {recursive: true, force: true}));
+  // The browser may still be writing its last files as it goes: the removal tries again.
+  browser.once('disconnected', () => {
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    } catch (e) {
+      console.log(`the profile ${profile} stays: ${e.message}`);
+    }
+  });
   return browser;
 }
 
