@@ -26,3 +26,23 @@ endif()
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/assets/icons/64.png ${page_dir}/icon.png COPYONLY)
+
+# Installable and playable offline: the manifest with its icons, and a service worker that
+# keeps the page's files in a cache named after them (cmake/web_offline.cmake), made after the
+# game is linked.
+configure_file(${web_src}/page.js ${page_dir}/page.js COPYONLY)
+configure_file(${web_src}/manifest.webmanifest ${page_dir}/manifest.webmanifest COPYONLY)
+foreach(size 192 512)
+  configure_file(${PROJECT_SOURCE_DIR}/assets/icons/${size}.png ${page_dir}/icon-${size}.png
+                 COPYONLY)
+endforeach()
+if(TARGET quillamar-dervosk)
+  add_custom_command(
+    OUTPUT ${page_dir}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DTEMPLATE=${web_src}/sw.js.in -P
+            ${CMAKE_CURRENT_LIST_DIR}/web_offline.cmake
+    DEPENDS quillamar-dervosk ${web_src}/sw.js.in ${CMAKE_CURRENT_LIST_DIR}/web_offline.cmake
+            ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/manifest.webmanifest
+    COMMENT "The page's service worker, named after the page's files")
+  add_custom_target(qd_page_offline ALL DEPENDS ${page_dir}/sw.js)
+endif()

@@ -4,6 +4,9 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
                  -sEXIT_RUNTIME=1)
+# The page's own functions that wait for the browser: the tab lock's answer
+# (platform/web/instance.js) and the page's return when it was put away (page_pause.js).
+add_link_options(-sASYNCIFY_IMPORTS=qd_take_page_lock,qd_page_wait_change)
 # main is started by async_main.js, which sees its end, with the runtime's functions named
 # here (the page's run dependencies too). SDL's sound uses two library functions that this
 # emscripten does not pull in by itself; a file keeps the "$" of their names away from the

@@ -99,6 +99,9 @@ class Host {
   virtual bool InstalledCopy() = 0;
   // A short rumble of every pad that can; nothing happens where none can.
   virtual void Rumble() = 0;
+  // Whether the player reads Japanese (the system's language says so); everyone else gets
+  // the game's own lines with an English line beside them.
+  virtual bool ReadsJapanese() = 0;
 };
 
 }  // namespace qd

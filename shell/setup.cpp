@@ -12,6 +12,7 @@
 #include "scenes/scenes.h"
 #include "scenes/title_cue.h"
 #include "shell/notice_art.h"
+#include "shell/opening_art.h"
 #include "shell/program_end.h"
 #include "shell/setup_tables.h"
 #include "shell/shell.h"
@@ -55,7 +56,10 @@ void StartDisplay(Context& c) {
 void ShowOpening(Context& c) {
   GameState& s = c.s;
   Bitmap opening;
-  DecodePicture(FindCarried("ImgOPENING.bmp"), opening);
+  // The request to wait stands alone for a player who reads Japanese, and has its English
+  // line under it for everyone else, as the warnings do.
+  const bool english = !c.host.ReadsJapanese();
+  DecodePicture(FindCarried(english ? kOpeningEnglishFile : kOpeningFile), opening);
   s.SurfOPENING = c.dd.CreateSurfaceTakingBitmap(std::move(opening));
   s.ColorBlack = c.dd.ddColor(0);
   c.dd.ddClear(0, s.ColorBlack);

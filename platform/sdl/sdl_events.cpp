@@ -3,6 +3,8 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_touch.h"
 
+#include "platform/sdl/leave_question.h"
+
 namespace qd {
 namespace {
 
@@ -21,6 +23,8 @@ void SdlPlatform::PumpEvents() {
 }
 
 void SdlPlatform::WaitForEvent() {
+  // Only a sequence waits on the step timer; the game idles here between them.
+  SequenceRunning(false);
   // Without an event structure SDL only looks: the event stays queued for the next pump.
   SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
   // When only window events are queued (uncovered, resized, shown), they are handled here so

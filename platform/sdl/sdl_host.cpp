@@ -33,7 +33,7 @@ double SdlPlatform::Clock() {
 void SdlPlatform::WarningBox(const std::string& text, const std::string& caption, FileFault fault) {
   // SIGTERM or SIGINT while the box is up end the program at once, box and all.
   const EndOnSignalDuringWarning endOnSignal;
-  const bool english = !PlayerReadsJapanese();
+  const bool english = !ReadsJapanese();
   WarningArt art;
   const bool known = warningArt_ && warningArt_(text, caption, fault, english, art);
   if (!english) art.english.clear();
@@ -89,6 +89,10 @@ std::string SdlPlatform::ProgramDirectory() {
 
 std::string SdlPlatform::UserDataDirectory() {
   return UserDataFolder(UserFolderName());
+}
+
+bool SdlPlatform::ReadsJapanese() {
+  return PlayerReadsJapanese();
 }
 
 bool SdlPlatform::InstalledCopy() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/leave_question.h"
 #include "platform/sdl/warning_signals.h"
 #include "platform/system.h"
 #include "platform/thread_cpu.h"
@@ -152,6 +153,7 @@ void SdlPlatform::ddFlip() {
 // The timer's marks carry the clock as the timer itself read it, so that the trace rebuilds
 // the periods from the same moments, and the thread's processor time (one clock read each).
 void SdlPlatform::SetTimeKeeper(int32_t ms) {
+  SequenceRunning(true);
   timer_.Start(ms);
   if (trace_) trace_->Mark(StepMark::Start, timer_.StartCalledNs(), ms, ThreadCpuNs());
 }

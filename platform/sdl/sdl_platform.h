@@ -91,6 +91,7 @@ class SdlPlatform : public DrawComponent, public SoundComponent, public Host {
   std::string UserDataDirectory() override;
   bool InstalledCopy() override;
   void Rumble() override { pads_.Rumble(); }
+  bool ReadsJapanese() override;
 
   // ---- for tests and measurements ----
   // The pixels of a surface (0 = back buffer).

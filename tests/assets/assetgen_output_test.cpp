@@ -37,11 +37,12 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "WarnScoreRead.gif", "WarnScoreInvalid.gif", "WarnScoreSave.gif", "WarnNoSoundDevice.gif",
       "WarnSmallScreenEn.gif", "WarnDisplayInitEn.gif", "WarnSoundTroubleEn.gif",
       "WarnScoreInitEn.gif", "WarnScoreReadEn.gif", "WarnScoreInvalidEn.gif", "WarnScoreSaveEn.gif",
-      "WarnNoSoundDeviceEn.gif",
+      "WarnNoSoundDeviceEn.gif", "ImgOPENINGEn.gif",
       // The English lines that name what a failed save met.
       "WarnScoreInitFolderEn.gif", "WarnScoreInitDiskEn.gif", "WarnScoreSaveFileEn.gif",
       "WarnScoreSaveFolderEn.gif", "WarnScoreSaveDiskEn.gif", "icons/16.png", "icons/32.png",
-      "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png",
+      "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png", "icons/192.png",
+      "icons/512.png",
       "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "assets/assets.h"
 #include "besttimes/best_times.h"
 #include "shell/notice_art.h"
+#include "shell/opening_art.h"
 #include "shell/program_end.h"
 #include "shell/speed_model.h"
 #include "tests/shell/installed_copy_case.h"
@@ -92,6 +94,82 @@ TEST(SetUp, AStoredClassStaysAndTheFileIsNotWritten) {
   EXPECT_EQ(s.StartInterval, 140);
   EXPECT_EQ(w.ReadFile(w.programDir + "SCORE.txt"), stored);
   EXPECT_EQ(s.BestTimes[1].Total, 4523);
+}
+
+struct OpeningCase {
+  const char* name;
+  bool readsJapanese;
+  const char* file;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OpeningPicture : public ::testing::TestWithParam<OpeningCase> {};
+
+// The opening picture asks the player to wait in Japanese; a player whose system speaks
+// another language gets the English line under it, as the warnings do.
+TEST_P(OpeningPicture, AsksToWaitInThePlayersLanguage) {
+  ShellWorld w;
+  w.fake.readsJapanese = GetParam().readsJapanese;
+  // The opening surface as the game made it, taken on the title before the shutdown frees it.
+  std::vector<uint8_t> seen;
+  int32_t seenW = 0;
+  int32_t seenH = 0;
+  w.fake.onIdle = [&] {
+    const PixelView v = w.fake.View(w.s().SurfOPENING);
+    seenW = v.width;
+    seenH = v.height;
+    for (int y = 0; y < v.height; ++y) {
+      seen.insert(seen.end(), v.pixels + y * v.pitch, v.pixels + y * v.pitch + v.width);
+    }
+    w.fake.PushClose();
+  };
+  ASSERT_EQ(w.Run(), 0);
+  Bitmap want;
+  ASSERT_TRUE(DecodePicture(FindCarried(GetParam().file), want));
+  ASSERT_EQ(seenW, want.width);
+  ASSERT_EQ(seenH, want.height);
+  int differing = 0;
+  for (int y = 0; y < want.height; ++y) {
+    for (int x = 0; x < want.width; ++x) {
+      const PaletteEntry& a = w.s().GamePalette[seen[static_cast<size_t>(y * seenW + x)]];
+      const PaletteEntry& b = want.colors[want.pixels[static_cast<size_t>(y * want.width + x)]];
+      if (a.red != b.red || a.green != b.green || a.blue != b.blue) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OpeningPicture,
+                         ::testing::Values(OpeningCase{"japanese", true, kOpeningFile},
+                                           OpeningCase{"other", false, kOpeningEnglishFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The English picture is the Japanese one with a line added under the request: everything
+// above it is the same, and the line is there.
+TEST(OpeningPicture, TheEnglishLineIsAddedUnderTheJapaneseOne) {
+  Bitmap japanese;
+  Bitmap english;
+  ASSERT_TRUE(DecodePicture(FindCarried(kOpeningFile), japanese));
+  ASSERT_TRUE(DecodePicture(FindCarried(kOpeningEnglishFile), english));
+  ASSERT_EQ(japanese.width, english.width);
+  ASSERT_EQ(japanese.height, english.height);
+  int firstRow = -1;
+  for (int y = 0; y < japanese.height && firstRow < 0; ++y) {
+    for (int x = 0; x < japanese.width; ++x) {
+      const size_t i = static_cast<size_t>(y * japanese.width + x);
+      const PaletteEntry& a = japanese.colors[japanese.pixels[i]];
+      const PaletteEntry& b = english.colors[english.pixels[i]];
+      if (a.red != b.red || a.green != b.green || a.blue != b.blue) {
+        firstRow = y;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(firstRow, 346) << "the English picture differs above its line";
+  EXPECT_LT(firstRow, 380) << "the English picture has no line";
 }
 
 struct CueCase {

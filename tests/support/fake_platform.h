@@ -32,6 +32,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   std::string programDirectory = "/tmp/";
   std::string userDataDirectory = "/tmp/user/";
   bool installedCopy = false;
+  bool readsJapanese = true;  // the player's language: the opening picture's English line
   // Runs at the start of every PumpEvents, before queued events are delivered.
   std::function<void()> onPump;
   // Runs at the start of every WaitTimeElapsed, before the clock moves.
@@ -136,6 +137,7 @@ class FakePlatform : public DrawComponent, public SoundComponent, public Host {
   std::string UserDataDirectory() override;
   bool InstalledCopy() override { return installedCopy; }
   void Rumble() override;
+  bool ReadsJapanese() override { return readsJapanese; }
   int rumbles = 0;
 
  private:

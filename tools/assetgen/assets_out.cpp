@@ -16,7 +16,8 @@ PictureSet MakePictures() {
   PictureSet p;
   const TrackLayer track = RenderTrack();
   p.palette = PalettePicture();
-  p.opening = OpeningPicture();
+  p.opening = OpeningPicture(false);
+  p.openingEnglish = OpeningPicture(true);
   p.quil = BallPicture(kBallBlue);
   p.revrs = BallPicture(kBallPink);
   p.back = BackPicture(track);
@@ -43,13 +44,15 @@ bool WriteAssets(const std::string& dir) {
     const char* name;
     const Indexed* picture;
   };
-  const Named gifs[] = {
-      {"ImgBACK", &p.back},         {"ImgDERV", &p.derv},        {"ImgSUB", &p.sub},
-      {"ImgQUIL", &p.quil},         {"ImgREVRS", &p.revrs},      {"ImgSETT", &p.sett},
-      {"ImgSHEIS", &p.sheis},       {"ImgT_RNK", &p.trnk},       {"ImgS_TIME", &p.stime},
-      {"ImgL_TIME", &p.ltime},      {"ImgSPEED", &p.speed},      {"ImgOVERH", &p.overh},
-      {"ImgCOM_S", &p.coms},        {"ImgCOM_L", &p.coml},       {"ImgCOMENT", &p.coment},
-      {"ImgDemoPlay", &p.demoplay}, {"ImgKEYBOARD", &p.keyboard}};
+  const Named gifs[] = {{"ImgBACK", &p.back},         {"ImgDERV", &p.derv},
+                        {"ImgSUB", &p.sub},           {"ImgQUIL", &p.quil},
+                        {"ImgREVRS", &p.revrs},       {"ImgSETT", &p.sett},
+                        {"ImgSHEIS", &p.sheis},       {"ImgT_RNK", &p.trnk},
+                        {"ImgS_TIME", &p.stime},      {"ImgL_TIME", &p.ltime},
+                        {"ImgSPEED", &p.speed},       {"ImgOVERH", &p.overh},
+                        {"ImgCOM_S", &p.coms},        {"ImgCOM_L", &p.coml},
+                        {"ImgCOMENT", &p.coment},     {"ImgDemoPlay", &p.demoplay},
+                        {"ImgKEYBOARD", &p.keyboard}, {"ImgOPENINGEn", &p.openingEnglish}};
   bool ok = WriteBmp(dir + "/Form1.bmp", p.palette) && WriteBmp(dir + "/ImgOPENING.bmp", p.opening);
   for (const Named& g : gifs) ok = ok && WriteGif(dir + "/" + g.name + ".gif", *g.picture);
   struct Sound {

@@ -11,8 +11,8 @@ namespace qd::art {
 
 // Every picture of the game, by its file name without extension.
 struct PictureSet {
-  Indexed palette, opening, back, derv, sub, quil, revrs, sett, sheis, trnk, stime, ltime, speed,
-      overh, coms, coml, coment, demoplay, keyboard;
+  Indexed palette, opening, openingEnglish, back, derv, sub, quil, revrs, sett, sheis, trnk, stime,
+      ltime, speed, overh, coms, coml, coment, demoplay, keyboard;
 };
 
 PictureSet MakePictures();

@@ -16,6 +16,8 @@ bool WriteWarningPictures(const std::string& dir);
 
 // The icon sizes written: the sizes of the hicolor theme the desktop asks for most.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The browser page's icons, for its manifest (an installed page, a phone's home screen).
+constexpr int kPageIconSizes[] = {192, 512};
 // Writes <size>.png (RGBA) of the ball on its rails into dir for each size, and all of them
 // in one Windows icon, quillamar-dervosk.ico (PNG entries, as Windows Vista and later read).
 bool WriteIcons(const std::string& dir);

@@ -146,6 +146,9 @@ bool WriteIcons(const std::string& dir) {
   for (int size : kIconSizes) {
     ok = ok && WriteIcon(dir + "/" + std::to_string(size) + ".png", size, ball);
   }
+  for (int size : kPageIconSizes) {
+    ok = ok && WriteIcon(dir + "/" + std::to_string(size) + ".png", size, ball);
+  }
   return ok && WriteIco(dir);
 }
 

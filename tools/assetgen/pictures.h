@@ -12,7 +12,7 @@ struct Looks {
 };
 
 Indexed PalettePicture();                      // Form1: 32x32, all colour 0
-Indexed OpeningPicture();                      // 590x390
+Indexed OpeningPicture(bool english);          // 590x390; with the English line
 Indexed BallPicture(Ramp ramp);                // 200x200 on white
 Indexed BackPicture(const TrackLayer& track);  // 800x600 ride background
 Indexed SpeedPicture();                        // 720x80 gauge frames

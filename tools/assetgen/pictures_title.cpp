@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/opening_art.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/text.h"
 
@@ -95,7 +96,7 @@ Indexed PalettePicture() {
   return Indexed{32, 32, std::vector<uint8_t>(32 * 32, kBlack)};
 }
 
-Indexed OpeningPicture() {
+Indexed OpeningPicture(bool english) {
   Canvas c(590, 390, Color{0, 0, 0});
   c.VerticalGradient(0, 0, 590, 390, R(kNight, 0.3f), R(kNight, 0.04f));
   for (int i = 0; i < 3; ++i) {
@@ -119,6 +120,11 @@ Indexed OpeningPicture() {
       240, 590, 26, Styled(R(kGrey, 0.9f), R(kGrey, 0.7f), 0, R(kNight, 0.0f), 0));
   PaintCentred(c, FitText(Face::Japanese, 26, "しばらくお待ちください…", 540, 34), 0, 300, 590, 50,
                Styled(R(kYellow, 1.0f), R(kYellow, 0.6f), 1.0f, R(kNight, 0.0f), 2));
+  // For players who do not read Japanese, the same request under it, smaller.
+  if (english) {
+    PaintCentred(c, FitText(Face::Sans, 18, kOpeningEnglish, 540, 24), 0, 346, 590, 30,
+                 Styled(R(kYellow, 0.9f), R(kYellow, 0.6f), 0, R(kNight, 0.0f), 0));
+  }
   return c.Quantize(PaintColours(-1));
 }
 

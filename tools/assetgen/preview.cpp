@@ -102,6 +102,9 @@ bool WritePreview(const std::string& dir) {
   Screen opening;
   opening.Blt(120, 80, 590, 390, p.opening, 0, 0, false);
   save("opening", opening);
+  Screen openingEnglish;
+  openingEnglish.Blt(120, 80, 590, 390, p.openingEnglish, 0, 0, false);
+  save("opening_english", openingEnglish);
 
   Screen title;
   TitleBase(title, p);

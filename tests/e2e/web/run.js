@@ -500,9 +500,13 @@ require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore,
   firstPresent, settle, drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels,
   goalTime, parseScore, checkPanel, RIDE_SCORE});
 
-async function main() {
-  if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
-  const server = await serve(pageDir);
+// Puppeteer's own flags that keep a hidden page running at full speed.
+const NO_THROTTLING = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  '--disable-backgrounding-occluded-windows'];
+
+// Debian's Chromium on a fresh profile (gone with the browser); throttled: with the browser's
+// own throttling of hidden pages, as players have it.
+async function launchBrowser({throttled = false} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qd-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -510,7 +514,28 @@ async function main() {
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+    ignoreDefaultArgs: throttled ? NO_THROTTLING : [],
   });
+  // The browser may still be writing its last files as it goes: the removal tries again.
+  browser.once('disconnected', () => {
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    } catch (e) {
+      console.log(`the profile ${profile} stays: ${e.message}`);
+    }
+  });
+  return browser;
+}
+
+// The page as a browser citizen: hidden and frozen pages, keys, leaving, tabs, offline.
+require('./citizen.js')({check, fail, sleep, openGame, watchPresents, toTitle, settle, drawsAgain, shot,
+  storeScore, storedScore, parseScore, rideKeys, launchBrowser, serve, pageDir, RIDE_SCORE,
+  TITLE_SCORE, DEMO_SECONDS});
+
+async function main() {
+  if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
+  const server = await serve(pageDir);
+  const browser = await launchBrowser();
   let failed = 0;
   try {
     // QD_E2E_ONLY (a pattern) runs only the checks whose names match it.
@@ -527,7 +552,6 @@ async function main() {
   } finally {
     await browser.close();
     await server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
   process.exitCode = failed ? 1 : 0;
 }

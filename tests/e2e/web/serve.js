@@ -10,6 +10,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of folder; resolves to {url, close}.
