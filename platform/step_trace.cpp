@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,13 +48,13 @@ struct TimeFigure {
   int64_t StepTraceSummary::*field;
 };
 constexpr TimeFigure kTimeFigures[] = {
-    {"elapsed", &StepTraceSummary::elapsed},     {"periods", &StepTraceSummary::periods},
-    {"overrun", &StepTraceSummary::overrun},     {"late", &StepTraceSummary::late},
-    {"idle", &StepTraceSummary::idle},           {"taken-back", &StepTraceSummary::takenBack},
-    {"gap", &StepTraceSummary::gap},             {"flip", &StepTraceSummary::flip},
-    {"pump", &StepTraceSummary::pump},           {"late-q1", &StepTraceSummary::lateQuarter},
-    {"misaim", &StepTraceSummary::misaim},       {"cpu", &StepTraceSummary::cpu},
-    {"cpu-max", &StepTraceSummary::cpuMax},      {"cpu-excess", &StepTraceSummary::cpuExcess},
+    {"elapsed", &StepTraceSummary::elapsed}, {"periods", &StepTraceSummary::periods},
+    {"overrun", &StepTraceSummary::overrun}, {"late", &StepTraceSummary::late},
+    {"idle", &StepTraceSummary::idle},       {"taken-back", &StepTraceSummary::takenBack},
+    {"gap", &StepTraceSummary::gap},         {"flip", &StepTraceSummary::flip},
+    {"pump", &StepTraceSummary::pump},       {"late-q1", &StepTraceSummary::lateQuarter},
+    {"misaim", &StepTraceSummary::misaim},   {"cpu", &StepTraceSummary::cpu},
+    {"cpu-max", &StepTraceSummary::cpuMax},  {"cpu-excess", &StepTraceSummary::cpuExcess},
 };
 
 void AppendLine(std::string& text, const char* name, int64_t ns) {
@@ -90,7 +91,7 @@ StepTraceSummary StepTrace::Summarize() const {
   int64_t waitIn = 0;
   int64_t resumeFrom = 0;  // where a period continuing from the last wait starts at the latest
   int64_t first = 0;
-  int64_t last = 0;  // the last Start or wait's return
+  int64_t last = 0;          // the last Start or wait's return
   int64_t stepCpu0 = kNone;  // the processor time when the running step's work began
   int64_t flipIn = -1;
   int64_t pumpIn = -1;
@@ -168,8 +169,7 @@ StepTraceSummary StepTrace::Summarize() const {
         // period takes back (a wrong aim is a fault of its own).
         const int64_t aimedFrom = std::max(aimedAt, waitIn);
         lateness.push_back(
-            ResumeAfterWait(clock_.resumesAtDeadline, aimedAt, waitIn, e.ns, periodNs) -
-            aimedFrom);
+            ResumeAfterWait(clock_.resumesAtDeadline, aimedAt, waitIn, e.ns, periodNs) - aimedFrom);
         afterWait = true;
         last = e.ns;
         stepCpu0 = e.cpuNs;
@@ -270,44 +270,59 @@ bool ParseStepTraceSummary(const std::string& text, StepTraceSummary& sum, int64
   return found == static_cast<int>(std::size(kTimeFigures)) + 1;
 }
 
+namespace {
+
+// Adds one fault to the verdict, formatted as printf formats.
+__attribute__((format(printf, 2, 3))) void AddFault(PaceVerdict& verdict, const char* format, ...) {
+  char line[320];
+  va_list values;
+  va_start(values, format);
+  std::vsnprintf(line, sizeof line, format, values);
+  va_end(values);
+  verdict.faults.emplace_back(line);
+}
+
+}  // namespace
+
 PaceVerdict JudgePace(const StepTraceSummary& sum, int64_t modelNs, int64_t dropped) {
   PaceVerdict verdict;
-  char line[320];
-  auto fault = [&](const char* format, auto... values) {
-    std::snprintf(line, sizeof line, format, values...);
-    verdict.faults.emplace_back(line);
-  };
-  if (dropped > 0) fault("%lld marks did not fit the trace: its account is incomplete",
-                         static_cast<long long>(dropped));
+  if (dropped > 0)
+    AddFault(verdict, "%lld marks did not fit the trace: its account is incomplete",
+             static_cast<long long>(dropped));
   if (sum.waits == 0) {
-    fault("no step was timed");
+    AddFault(verdict, "no step was timed");
   } else if (std::llabs(sum.periods - modelNs) >= kPeriodSlackNs) {
-    fault("the periods asked for add up to %.3f ms, the model's to %.3f ms", Ms(sum.periods),
-          Ms(modelNs));
+    AddFault(verdict, "the periods asked for add up to %.3f ms, the model's to %.3f ms",
+             Ms(sum.periods), Ms(modelNs));
   }
   if (sum.misaimed > 0) {
-    fault("%d waits aimed %.3f ms in all away from their periods' ends (a period's length or "
-          "where it continues from is wrong)",
-          sum.misaimed, Ms(sum.misaim));
+    AddFault(verdict,
+             "%d waits aimed %.3f ms in all away from their periods' ends (a period's length or "
+             "where it continues from is wrong)",
+             sum.misaimed, Ms(sum.misaim));
   }
   if (sum.lateQuarter > kLateRuleNs) {
-    fault("three quarters of the waits returned %.3f ms or more past their deadlines: the wait "
-          "sleeps too long",
-          Ms(sum.lateQuarter));
+    AddFault(verdict,
+             "three quarters of the waits returned %.3f ms or more past their deadlines: the wait "
+             "sleeps too long",
+             Ms(sum.lateQuarter));
   }
   if (sum.cpuIsOwn && sum.cpuOver > 0) {
-    fault("%d steps' own work took more processor time than their period (up to %.3f ms more)",
-          sum.cpuOver, Ms(sum.cpuExcess));
+    AddFault(verdict,
+             "%d steps' own work took more processor time than their period (up to %.3f ms more)",
+             sum.cpuOver, Ms(sum.cpuExcess));
   }
-  if (sum.cut > 0) fault("%d periods were cut short by a Start with no wait before it", sum.cut);
+  if (sum.cut > 0)
+    AddFault(verdict, "%d periods were cut short by a Start with no wait before it", sum.cut);
+  char line[400];
   std::snprintf(line, sizeof line,
                 "wall %.3f ms (model %.3f ms, %+.3f ms): periods %.3f + overrun %.3f + late %.3f "
                 "+ idle %.3f - taken back %.3f; a quarter of the waits within %.3f ms; step work "
                 "%.3f ms of %s time, the most %.3f ms, %.3f ms to spare at the tightest step",
                 Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods),
-                Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack),
-                Ms(sum.lateQuarter), Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged",
-                Ms(sum.cpuMax), Ms(-sum.cpuExcess));
+                Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack), Ms(sum.lateQuarter),
+                Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged", Ms(sum.cpuMax),
+                Ms(-sum.cpuExcess));
   verdict.figures = line;
   return verdict;
 }

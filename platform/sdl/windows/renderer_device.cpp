@@ -60,6 +60,13 @@ bool UnderWine() {
 // The OpenGL renderer of a context made for the question on a window of its own: under Wine it
 // is the host's (Mesa's llvmpipe on a machine without a graphics card). opengl32 is loaded only
 // here, so that the program needs it nowhere else.
+// A function found by name, as its own type; through void (*)() since FARPROC's own type
+// matches none.
+template <typename Function>
+Function FromProc(FARPROC proc) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
 std::string OpenGlRenderer() {
   const HMODULE gl = LoadLibraryW(L"opengl32.dll");
   if (!gl) return "";
@@ -67,10 +74,10 @@ std::string OpenGlRenderer() {
   using MakeCurrent = BOOL(WINAPI*)(HDC, HGLRC);
   using DeleteContext = BOOL(WINAPI*)(HGLRC);
   using GetString = const unsigned char*(WINAPI*)(unsigned int);
-  const auto create = reinterpret_cast<CreateContext>(GetProcAddress(gl, "wglCreateContext"));
-  const auto current = reinterpret_cast<MakeCurrent>(GetProcAddress(gl, "wglMakeCurrent"));
-  const auto remove = reinterpret_cast<DeleteContext>(GetProcAddress(gl, "wglDeleteContext"));
-  const auto getString = reinterpret_cast<GetString>(GetProcAddress(gl, "glGetString"));
+  const auto create = FromProc<CreateContext>(GetProcAddress(gl, "wglCreateContext"));
+  const auto current = FromProc<MakeCurrent>(GetProcAddress(gl, "wglMakeCurrent"));
+  const auto remove = FromProc<DeleteContext>(GetProcAddress(gl, "wglDeleteContext"));
+  const auto getString = FromProc<GetString>(GetProcAddress(gl, "glGetString"));
   std::string name;
   HWND window = create && current && remove && getString
                     ? CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
