@@ -62,11 +62,13 @@ set(CPACK_NSIS_MODIFY_PATH OFF)
 # beside it): the copy then keeps its times in %APPDATA% whoever runs it and whatever the
 # folder's rights, and the uninstaller, which removes the mark, leaves no file of the game's in
 # Program Files.
+# CPack writes these into CPackConfig.cmake and reads them again: each backslash NSIS is to see
+# is written as four.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
-  FileOpen $0 '$INSTDIR\\installed.txt' w
-  FileWrite $0 'This copy was installed: its best times are kept in %APPDATA%\\Quillamar Dervosk\\.$\\r$\\n'
+  FileOpen $0 '$INSTDIR\\\\installed.txt' w
+  FileWrite $0 'This copy was installed: its best times are kept in %APPDATA%\\\\Quillamar Dervosk\\\\.$\\\\r$\\\\n'
   FileClose $0")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete '$INSTDIR\\installed.txt'")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete '$INSTDIR\\\\installed.txt'")
 # A 64-bit installer for a 64-bit program (the 32-bit one would need Windows' 32-bit layer).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)
