@@ -197,6 +197,7 @@ TEST_F(RivalTest, AFileDroppedDuringARideIsIgnored) {
   EXPECT_TRUE(dropped);
   EXPECT_TRUE(rec->closed);
   EXPECT_FALSE(g.ghost->haveRival);
+  rec.reset();  // it holds on to g's platform, which goes first
 }
 
 struct BadRival {
