@@ -19,7 +19,8 @@ const {judgePace} = require('./pace.js');
 const {puppeteerContext} = require('./puppeteer_tabs.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, sleep, fail, readBmp, putScore, readScore, firstPresent, settle,
-  differingShare, canvasPicture, differingPixels, toTitle, drawsAgain,
+  differingShare, canvasPicture, differingPixels, toTitle, drawsAgain, gamePicture, goalTime,
+  parseScore, checkPanel, RIDE_SCORE, rideKeys,
 } = require('./shared.js');
 const {shooter, rideToBravo} = require('./smoke.js');
 
