@@ -44,6 +44,15 @@ qd_werror_choice() {
   fi
 }
 
+# ccache finds what another clone of the project compiled: paths under the clone are hashed
+# relative to it, and the folder a compile runs in is left out of the hash. A fresh clone in a
+# new folder (as CI makes for every run) then compiles only what changed.
+if [ -z "${CCACHE_BASEDIR:-}" ]; then
+  CCACHE_BASEDIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+  export CCACHE_BASEDIR
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+fi
+
 # The cmake arguments that compile through ccache, when it is installed (nothing otherwise).
 qd_compiler_launcher() {
   if command -v ccache >/dev/null; then
