@@ -21,6 +21,9 @@ constexpr int64_t kAimSlackNs = 1'000;
 // A busy machine wakes some waits late; when a quarter of them or more come back later than
 // this, the program sleeps past its deadlines.
 constexpr int64_t kLateRuleNs = 500'000;
+// The shortest period the game asks for: a step at the fastest speed class's top speed. A step
+// whose own work needs more processor time cannot keep that pace on any machine.
+constexpr int64_t kShortestPeriodNs = 10'000'000;
 
 const char* MarkName(StepMark mark) {
   switch (mark) {
@@ -55,6 +58,7 @@ constexpr TimeFigure kTimeFigures[] = {
     {"pump", &StepTraceSummary::pump},       {"late-q1", &StepTraceSummary::lateQuarter},
     {"misaim", &StepTraceSummary::misaim},   {"cpu", &StepTraceSummary::cpu},
     {"cpu-max", &StepTraceSummary::cpuMax},  {"cpu-excess", &StepTraceSummary::cpuExcess},
+    {"cpu-q3", &StepTraceSummary::cpuQuarter},
 };
 
 void AppendLine(std::string& text, const char* name, int64_t ns) {
@@ -96,6 +100,7 @@ StepTraceSummary StepTrace::Summarize() const {
   int64_t flipIn = -1;
   int64_t pumpIn = -1;
   std::vector<int64_t> lateness;
+  std::vector<int64_t> work;
   for (const Entry& e : marks_) {
     switch (e.mark) {
       case StepMark::Start: {
@@ -149,12 +154,14 @@ StepTraceSummary StepTrace::Summarize() const {
           sum.misaim += std::llabs(e.deadlineNs - deadline);
         }
         if (e.cpuNs != kNone && stepCpu0 != kNone) {
-          const int64_t work = e.cpuNs - stepCpu0;
-          sum.cpu += work;
-          sum.cpuMax = std::max(sum.cpuMax, work);
-          sum.cpuExcess = anyStep ? std::max(sum.cpuExcess, work - periodNs) : work - periodNs;
+          const int64_t stepWork = e.cpuNs - stepCpu0;
+          sum.cpu += stepWork;
+          sum.cpuMax = std::max(sum.cpuMax, stepWork);
+          sum.cpuExcess =
+              anyStep ? std::max(sum.cpuExcess, stepWork - periodNs) : stepWork - periodNs;
           anyStep = true;
-          if (work > periodNs) ++sum.cpuOver;
+          if (stepWork > periodNs) ++sum.cpuOver;
+          work.push_back(stepWork);
         }
         break;
       case StepMark::WaitOut: {
@@ -197,6 +204,11 @@ StepTraceSummary StepTrace::Summarize() const {
     const auto quarter = lateness.begin() + static_cast<ptrdiff_t>((lateness.size() - 1) / 4);
     std::nth_element(lateness.begin(), quarter, lateness.end());
     sum.lateQuarter = *quarter;
+  }
+  if (!work.empty()) {
+    const auto q3 = work.begin() + static_cast<ptrdiff_t>((work.size() - 1) * 3 / 4);
+    std::nth_element(work.begin(), q3, work.end());
+    sum.cpuQuarter = *q3;
   }
   return sum;
 }
@@ -311,18 +323,24 @@ PaceVerdict JudgePace(const StepTraceSummary& sum, int64_t modelNs, int64_t drop
     AddFault(verdict,
              "%d steps' own work took more processor time than their period (up to %.3f ms more)",
              sum.cpuOver, Ms(sum.cpuExcess));
+  } else if (sum.cpuIsOwn && sum.cpuQuarter > kShortestPeriodNs) {
+    AddFault(verdict,
+             "a quarter of the steps' own work took %.3f ms of processor time or more, past the "
+             "%.0f ms the fastest speed class gives a step",
+             Ms(sum.cpuQuarter), Ms(kShortestPeriodNs));
   }
   if (sum.cut > 0)
     AddFault(verdict, "%d periods were cut short by a Start with no wait before it", sum.cut);
-  char line[400];
+  char line[512];
   std::snprintf(line, sizeof line,
                 "wall %.3f ms (model %.3f ms, %+.3f ms): periods %.3f + overrun %.3f + late %.3f "
                 "+ idle %.3f - taken back %.3f; a quarter of the waits within %.3f ms; step work "
-                "%.3f ms of %s time, the most %.3f ms, %.3f ms to spare at the tightest step",
+                "%.3f ms of %s time, three quarters of the steps within %.3f ms, the most %.3f ms, %.3f ms "
+                "to spare at the tightest step",
                 Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods),
                 Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack), Ms(sum.lateQuarter),
-                Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged", Ms(sum.cpuMax),
-                Ms(-sum.cpuExcess));
+                Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged", Ms(sum.cpuQuarter),
+                Ms(sum.cpuMax), Ms(-sum.cpuExcess));
   verdict.figures = line;
   return verdict;
 }

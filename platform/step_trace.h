@@ -46,6 +46,9 @@ struct StepTraceSummary {
                           // new Start to the next wait)
   int64_t cpuMax = 0;     // the most any one step's work took
   int64_t cpuExcess = 0;  // the most a step's work took beyond its period (negative: to spare)
+  // The processor time that three quarters of the steps' work stayed within: a machine holds
+  // some steps up, a program whose every step does too much raises them all.
+  int64_t cpuQuarter = 0;
   int32_t waits = 0;
   int32_t starts = 0;
   int32_t cut = 0;        // Starts that cut the period before them short (no wait between)

@@ -169,6 +169,15 @@ const PaceCase kPaceCases[] = {
     {"one step's work past its period",
      [](int i, BuiltStep& s) { s.cpuNs = s.workNs = i == 9 ? 75 * kMs : s.cpuNs; }, {}, 0,
      "1 steps' own work"},
+    // Each step burns 15 ms more than its 2 ms: within the demo's 70 ms, past what the fastest
+    // speed class gives a step.
+    {"every step burns 15 ms", [](int, BuiltStep& s) { s.cpuNs = s.workNs = 17 * kMs; }, {}, 0,
+     "fastest speed class"},
+    {"every step burns 15 ms on a wall clock",
+     [](int, BuiltStep& s) { s.cpuNs = s.workNs = 17 * kMs; }, {false, false}, 0, nullptr},
+    // A machine holds one step in five up for 30 ms of processor time: most steps stay light.
+    {"some heavy steps", [](int i, BuiltStep& s) { s.cpuNs = i % 5 == 2 ? 30 * kMs : s.cpuNs; },
+     {}, 0, nullptr},
     {"work before the Start past the period",
      [](int i, BuiltStep& s) {
        if (i == 9) s.gapNs = s.gapCpuNs = 90 * kMs;
@@ -244,7 +253,8 @@ TEST(StepTrace, SummaryReadsBackFromItsText) {
                {"idle", &StepTraceSummary::idle},         {"taken back", &StepTraceSummary::takenBack},
                {"gap", &StepTraceSummary::gap},           {"late q1", &StepTraceSummary::lateQuarter},
                {"misaim", &StepTraceSummary::misaim},     {"cpu", &StepTraceSummary::cpu},
-               {"cpu max", &StepTraceSummary::cpuMax},    {"cpu excess", &StepTraceSummary::cpuExcess}};
+               {"cpu max", &StepTraceSummary::cpuMax},    {"cpu excess", &StepTraceSummary::cpuExcess},
+               {"cpu q3", &StepTraceSummary::cpuQuarter}};
   for (const auto& t : times) EXPECT_NEAR(got.*t.field, want.*t.field, 500) << t.name;
   EXPECT_EQ(got.waits, want.waits);
   EXPECT_EQ(got.starts, want.starts);

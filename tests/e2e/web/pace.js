@@ -4,7 +4,8 @@
 // is the program's fault only when the periods asked for differ from the model's, the timer
 // aimed a wait anywhere but its period's end, the waits came back late as a rule (not now and
 // then, as on a busy machine), a period was cut short, or (with a clock of the thread's own
-// processor time, which a page does not have) a step's own work needed more than its period.
+// processor time, which a page does not have) a step's own work needed more than its period,
+// or as a rule more than the shortest period any speed class asks for.
 // Lateness and overrun that a busy machine causes are figures, never a fault.
 //
 //   const {judgePace, DEMO_MODEL_MS} = require('./pace.js');
@@ -25,6 +26,9 @@ const PERIOD_SLACK_MS = 1;
 const AIM_SLACK_MS = 0.001;
 // When a quarter of the waits come back later than this, the wait sleeps too long.
 const LATE_RULE_MS = 0.5;
+// The shortest period the game asks for (the fastest speed class's top speed): a step whose
+// own work needs more processor time cannot keep that pace on any machine.
+const SHORTEST_PERIOD_MS = 10;
 
 // The summary at the top of a step trace's text as figures (times in ms), or null.
 function readStepTrace(text) {
@@ -32,7 +36,7 @@ function readStepTrace(text) {
     'elapsed': 'elapsed', 'periods': 'periods', 'overrun': 'overrun', 'late': 'late',
     'idle': 'idle', 'taken-back': 'takenBack', 'gap': 'gap', 'flip': 'flip', 'pump': 'pump',
     'late-q1': 'lateQ1', 'misaim': 'misaim', 'cpu': 'cpu', 'cpu-max': 'cpuMax',
-    'cpu-excess': 'cpuExcess',
+    'cpu-excess': 'cpuExcess', 'cpu-q3': 'cpuQ3',
   };
   const figures = {};
   let times = 0;
@@ -92,13 +96,17 @@ function judgePace(trace, {modelMs = DEMO_MODEL_MS} = {}) {
   if (f.cpuIsOwn && f.cpuOver > 0) {
     faults.push(`${f.cpuOver} steps' own work took more processor time than their period ` +
                 `(up to ${ms(f.cpuExcess)} ms more)`);
+  } else if (f.cpuIsOwn && f.cpuQ3 > SHORTEST_PERIOD_MS) {
+    faults.push(`a quarter of the steps' own work took ${ms(f.cpuQ3)} ms of processor time or ` +
+                `more, past the ${SHORTEST_PERIOD_MS} ms the fastest speed class gives a step`);
   }
   if (f.cut > 0) faults.push(`${f.cut} periods were cut short by a Start with no wait before it`);
   const line = `wall ${ms(f.elapsed)} ms (model ${ms(modelMs)} ms, ` +
       `${f.elapsed >= modelMs ? '+' : ''}${ms(f.elapsed - modelMs)} ms): periods ${ms(f.periods)} + ` +
       `overrun ${ms(f.overrun)} + late ${ms(f.late)} + idle ${ms(f.idle)} - taken back ` +
       `${ms(f.takenBack)}; a quarter of the waits within ${ms(f.lateQ1)} ms; step work ` +
-      `${ms(f.cpu)} ms of ${f.cpuIsOwn ? 'processor' : 'unjudged'} time, the most ` +
+      `${ms(f.cpu)} ms of ${f.cpuIsOwn ? 'processor' : 'unjudged'} time, three quarters of ` +
+      `the steps within ${ms(f.cpuQ3)} ms, the most ` +
       `${ms(f.cpuMax)} ms, ${ms(-f.cpuExcess)} ms to spare at the tightest step`;
   return {pass: faults.length === 0, faults, figures: f, line};
 }

@@ -10,7 +10,7 @@ const {judgePace, readStepTrace, DEMO_MODEL_MS} = require('./pace.js');
 function summary(f) {
   const v = {elapsed: 43731.2, periods: 43729, overrun: 0.4, late: 1.8, idle: 0, takenBack: 0,
     gap: 60.5, flip: 800.2, pump: 40.1, lateQ1: 0.004, misaim: 0, cpu: 900.3, cpuMax: 4.1,
-    cpuExcess: -65.9, waits: 556, starts: 536, dropped: 0, cut: 0, misaimed: 0, cpuOver: 0,
+    cpuExcess: -65.9, cpuQ3: 1.6, waits: 556, starts: 536, dropped: 0, cut: 0, misaimed: 0, cpuOver: 0,
     clock: 'resumes-at-deadline', cpuClock: 'wall', ...f};
   const line = (name, ms) => `# ${name.padEnd(8)} ${ms.toFixed(3).padStart(12)} ms`;
   return ['# step trace: mark, ms since the first mark, period in ms',
@@ -18,7 +18,7 @@ function summary(f) {
     line('late', v.late), line('idle', v.idle), line('taken-back', v.takenBack),
     line('gap', v.gap), line('flip', v.flip), line('pump', v.pump), line('late-q1', v.lateQ1),
     line('misaim', v.misaim), line('cpu', v.cpu), line('cpu-max', v.cpuMax),
-    line('cpu-excess', v.cpuExcess),
+    line('cpu-excess', v.cpuExcess), line('cpu-q3', v.cpuQ3),
     `# waits ${v.waits} starts ${v.starts} dropped ${v.dropped}`,
     `# cut ${v.cut} misaimed ${v.misaimed} cpu-over ${v.cpuOver}`,
     `# clock ${v.clock} cpu ${v.cpuClock}`,
@@ -36,6 +36,9 @@ const cases = [
   ['waits sleeping 2 ms too long', {lateQ1: 2.01, late: 1112}, 'sleeps too long'],
   ['work past the period on the processor', {cpuClock: 'thread', cpuOver: 1, cpuExcess: 12},
     'processor time'],
+  ['every step burning 15 ms on the processor', {cpuClock: 'thread', cpuQ3: 17.1},
+    'fastest speed class'],
+  ['every step burning 15 ms on a wall clock', {cpuQ3: 17.1}, null],
   ['a period cut short', {cut: 1}, 'cut short'],
   ['no step timed', {waits: 0, periods: 0}, 'no step'],
   ['marks dropped', {dropped: 12}, 'did not fit'],
