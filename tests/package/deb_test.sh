@@ -92,16 +92,14 @@ unset XDG_DATA_HOME
 cd /
 $exec_cmd &
 pid=\$!
-sum() { import -window root rgb:- 2>/dev/null | md5sum; }
 for _ in \$(seq 1 40); do
   kill -0 \$pid 2>/dev/null || { wait \$pid; echo "ended early with \$?"; exit 1; }
-  if xdotool search --name '^Quillamar Dervosk\$' >/dev/null 2>&1; then
-    a=\$(sum); sleep 2; b=\$(sum)
-    [[ \$a == "\$b" ]] && break
-  else
-    sleep 1
-  fi
+  xdotool search --name '^Quillamar Dervosk\$' >/dev/null 2>&1 && break
+  sleep 1
 done
+# The title stands still for two seconds, judged by a few rows of pixels: grabbing the whole
+# screen again and again would slow the game it watches.
+python3 $run.rows.py still 2 40 >/dev/null || echo "the screen did not stand still"
 import -window root "$run/title.png"
 xdotool key Escape
 for _ in \$(seq 1 50); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
@@ -109,6 +107,7 @@ kill \$pid 2>/dev/null && { echo "Esc on the title did not quit"; exit 1; }
 wait \$pid
 INNER
   chmod 755 "$run.sh"
+  install -m 644 "$here/../e2e/screen_rows.py" "$run.rows.py"
   # A private runtime folder, as a desktop session gives: the single-instance lock goes there.
   chmod 700 "$run"
   [[ $# -gt 0 ]] && chown -R nobody:nogroup "$home" "$run"
