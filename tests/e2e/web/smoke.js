@@ -10,6 +10,7 @@
 const fs = require('fs');
 const path = require('path');
 const {serve} = require('./serve.js');
+const {judgePace} = require('./pace.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, RIDE_SCORE, fail, readBmp, putScore, readScore, waitUntil,
   settle, differingShare, rideKeys, gamePicture, canvasPicture, differingPixels, goalTime,
@@ -48,6 +49,8 @@ async function startGame(tab) {
     window.qdPresents = [];
     window.addEventListener('pointerdown', (e) => window.qdClicked = e.timeStamp, true);
     Module.qdPresented = (started, ended) => window.qdPresents.push([started, ended]);
+    // Looked for just before the game's main, which the click starts.
+    Module.qdStepTrace = (text) => window.qdStepTraceText = text;
   });
   await tab.click(400, 300);
 }
@@ -77,18 +80,33 @@ function missing(tab) {
   });
 }
 
-// The demo's pace. The wall figure is printed; the demo fails only when it never ends (settle
-// fails then) or ends before its model's time, which no busy machine causes.
-function judgeDemo(took) {
+// The demo's pace by the game's own account: its step trace, handed over when Esc on the title
+// ends the game. The wall figure is printed, never judged; the demo fails when the program is
+// at fault (pace.js), when it never ends (settle fails then) or when it ends before its
+// model's time, which no busy machine causes.
+async function judgeDemo(tab, took) {
   console.log(`demo took ${took.toFixed(3)} s on the wall clock (model: ${DEMO_SECONDS} s)`);
   if (took < DEMO_SECONDS * 0.99) {
     fail(`the demo ended after ${took.toFixed(3)} s, before the model's ${DEMO_SECONDS} s`);
   }
+  await tab.press('Escape');
+  await waitUntil(tab, () => window.qdStepTraceText !== undefined, null, 20000,
+      'the game handed over no step trace as it ended');
+  const verdict = judgePace(await tab.evaluate(() => window.qdStepTraceText));
+  console.log(`pace: ${verdict.line}`);
+  for (const fault of verdict.faults) console.log(`pace fault: ${fault}`);
+  if (!verdict.pass) fail(`the demo's pace is the program's fault: ${verdict.faults.join('; ')}`);
 }
 
 // A second tab of the page is refused while the first one plays; the first comes back to the
-// front.
+// front, with the focus. The game takes a click that comes with the focus (within 150 ms of
+// it) for the click that brought its window forward, not for the game: the first tab is
+// ready for clicks once 300 ms of its own time have passed since it got the focus back.
 async function secondTabRefused(context, first, url, shot) {
+  await first.evaluate(() => {
+    window.qdFocusedAt = null;
+    window.addEventListener('focus', () => window.qdFocusedAt = performance.now());
+  });
   const second = await context.newTab();
   await second.goto(url);
   await second.click(400, 300);
@@ -101,6 +119,9 @@ async function secondTabRefused(context, first, url, shot) {
   await first.front();
   await waitUntil(first, () => document.visibilityState === 'visible', null, 10000,
       'the first tab did not come back to the front');
+  await waitUntil(first, () => document.hasFocus() &&
+      (window.qdFocusedAt === null || performance.now() - window.qdFocusedAt > 300), null, 10000,
+      'the first tab did not get the focus back');
 }
 
 // The title as on the desktop, what the page lacks, a second tab refused, and the demo, clicked
@@ -127,7 +148,7 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
   await drawsAgain(tab, 5000);
   const ended = await settle(tab, 3000, 120000);
   await shot(tab, 'demo_end');
-  judgeDemo((ended - clicked) / 1000);
+  await judgeDemo(tab, (ended - clicked) / 1000);
 }
 
 // From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the

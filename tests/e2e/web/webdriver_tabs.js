@@ -10,7 +10,7 @@ const {Builder, Key, Origin} = require('selenium-webdriver');
 
 // The keys the checks press, by their KeyboardEvent.code.
 const KEYS = {Space: Key.SPACE, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-  Alt: Key.ALT, KeyK: 'k'};
+  Alt: Key.ALT, Escape: Key.ESCAPE, KeyK: 'k'};
 
 function keyOf(name) {
   if (!(name in KEYS)) throw new Error(`no WebDriver key for ${name}`);
