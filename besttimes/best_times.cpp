@@ -12,6 +12,7 @@
 #include "besttimes/ghost_store.h"
 #include "besttimes/score_file.h"
 #include "besttimes/score_store.h"
+#include "platform/system.h"
 #include "shell/program_end.h"
 #include "shell/warnings.h"
 
@@ -75,7 +76,7 @@ void LoadBestTimesFrom(Context& c, const std::string& source) {
   GameState& s = c.s;
   // A save cut off by a crash may have left its temporary file; it is not needed any more.
   RemoveLeftoverTemps(s.ScorePath);
-  if (!PathExists(source)) {
+  if (!FileExists(source)) {
     ResetBestTimes(c);
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "besttimes/ghost_file.h"
 #include "besttimes/score_store.h"
+#include "platform/system.h"
 
 namespace qd {
 
@@ -23,7 +24,7 @@ namespace {
 
 void LoadChoice(Ghost& g, const std::string& path) {
   g.shown = true;
-  if (!PathExists(path)) return;
+  if (!FileExists(path)) return;
   const std::optional<std::string> text = ReadTextFile(path);
   const std::optional<bool> choice = text ? ParseGhostChoice(*text) : std::nullopt;
   if (!choice) {
@@ -45,7 +46,7 @@ void LoadOwnGhost(Context& c) {
   LoadChoice(g, choicePath);
   g.haveBest = false;
   g.best.steps.clear();
-  if (!PathExists(path)) return;  // no best ride yet: nothing to say
+  if (!FileExists(path)) return;  // no best ride yet: nothing to say
   std::string error = "cannot be read or larger than 64 KiB";
   std::optional<GhostRide> ride;
   if (const std::optional<std::string> text = ReadTextFile(path)) {

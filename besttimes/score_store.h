@@ -14,9 +14,6 @@ namespace qd {
 // The largest file ReadTextFile accepts; a valid SCORE.txt is under 1 KB.
 constexpr size_t kMaxTextFileBytes = 64 * 1024;
 
-// Whether anything (a file, a directory, ...) stands at path; a failed test counts as none.
-bool PathExists(const std::string& path);
-
 // Whether the player may write what stands at path, whose mode is given. Every write bit off
 // counts as write-protected also for the superuser, whom the system would let write anyway.
 bool WritePermitted(const std::string& path, unsigned mode);

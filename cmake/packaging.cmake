@@ -27,9 +27,7 @@ configure_file(${pack_src}/app.desktop.in ${pack_out}/${QD_APP_ID}.desktop @ONLY
 configure_file(${pack_src}/app.metainfo.xml.in ${pack_out}/${QD_APP_ID}.metainfo.xml @ONLY)
 configure_file(${pack_src}/quillamar-dervosk.6.in ${pack_out}/quillamar-dervosk.6 @ONLY)
 
-if(TARGET quillamar-dervosk)
-  install(TARGETS quillamar-dervosk RUNTIME DESTINATION ${QD_INSTALL_BINDIR})
-endif()
+install(TARGETS quillamar-dervosk RUNTIME DESTINATION ${QD_INSTALL_BINDIR})
 if(NOT QD_INSTALLED_BUILD)
   # A portable copy keeps SCORE.txt beside itself, wherever it is installed to.
   install(CODE "message(WARNING \"This build keeps SCORE.txt beside the program; configure \

@@ -7,28 +7,24 @@ set(win_out ${PROJECT_BINARY_DIR}/packaging)
 # SDL2 built static: its own system libraries are linked in, without SDL2main and the GUI
 # subsystem, which only the game itself takes (the tests stay console programs).
 foreach(lib SDL2 SDL2_MIXER SDL2_IMAGE)
-  if(TARGET PkgConfig::${lib})
-    set(libs ${${lib}_STATIC_LIBRARIES})
-    list(REMOVE_ITEM libs SDL2main mingw32)
-    set_target_properties(PkgConfig::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES "${libs}"
-                          INTERFACE_LINK_OPTIONS "" INTERFACE_LINK_DIRECTORIES
-                          "${${lib}_STATIC_LIBRARY_DIRS}")
-  endif()
+  set(libs ${${lib}_STATIC_LIBRARIES})
+  list(REMOVE_ITEM libs SDL2main mingw32)
+  set_target_properties(PkgConfig::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES "${libs}"
+                        INTERFACE_LINK_OPTIONS "" INTERFACE_LINK_DIRECTORIES
+                        "${${lib}_STATIC_LIBRARY_DIRS}")
 endforeach()
 
-if(TARGET quillamar-dervosk)
-  configure_file(${win_src}/quillamar-dervosk.manifest ${win_out}/quillamar-dervosk.manifest
-                 @ONLY)
-  configure_file(${win_src}/quillamar-dervosk.rc.in ${win_out}/quillamar-dervosk.rc @ONLY)
-  target_sources(quillamar-dervosk PRIVATE ${win_out}/quillamar-dervosk.rc)
-  # SDL2main turns WinMain's wide command line into UTF-8 arguments for main; SDL2 follows it
-  # again, as a static library is searched only for what the ones before it need.
-  set(sdl_libs ${SDL2_STATIC_LIBRARIES})
-  list(REMOVE_ITEM sdl_libs SDL2main mingw32)
-  target_link_libraries(quillamar-dervosk PRIVATE mingw32 SDL2main ${sdl_libs})
-  set_target_properties(quillamar-dervosk PROPERTIES WIN32_EXECUTABLE ON)
-  install(TARGETS quillamar-dervosk RUNTIME DESTINATION .)
-endif()
+configure_file(${win_src}/quillamar-dervosk.manifest ${win_out}/quillamar-dervosk.manifest
+               @ONLY)
+configure_file(${win_src}/quillamar-dervosk.rc.in ${win_out}/quillamar-dervosk.rc @ONLY)
+target_sources(quillamar-dervosk PRIVATE ${win_out}/quillamar-dervosk.rc)
+# SDL2main turns WinMain's wide command line into UTF-8 arguments for main; SDL2 follows it
+# again, as a static library is searched only for what the ones before it need.
+set(sdl_libs ${SDL2_STATIC_LIBRARIES})
+list(REMOVE_ITEM sdl_libs SDL2main mingw32)
+target_link_libraries(quillamar-dervosk PRIVATE mingw32 SDL2main ${sdl_libs})
+set_target_properties(quillamar-dervosk PROPERTIES WIN32_EXECUTABLE ON)
+install(TARGETS quillamar-dervosk RUNTIME DESTINATION .)
 
 configure_file(${win_src}/README.txt.in ${win_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${win_out}/README.txt DESTINATION .)

@@ -41,8 +41,7 @@ inline __m128i MixFour(__m128i a, __m128i b, __m128i waLo, __m128i wbLo, __m128i
 // writing the picture shown with stores that go around the cache: the picture is written once
 // per frame and read next by the display, so fetching its old contents into the cache first
 // would only cost time (a quarter of a step at 4K).
-void MixRowSse2Stream(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n,
-                      uint32_t w) {
+void MixRowSse2Stream(uint32_t* out, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
   int32_t i = 0;
 #if defined(__SSE2__)
   for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) {
@@ -82,7 +81,7 @@ void StreamFence() {
 // out[i] = MixColors(line[i], line[i + 1], weights[i]) for n pixels; spread holds each weight
 // four times (once per channel) for the eight-channel mix.
 void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
-                       const uint16_t* spread, int32_t n) {
+                   const uint16_t* spread, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i c256 = _mm_set1_epi16(256);
@@ -105,8 +104,7 @@ void MixNeighbours(uint32_t* out, const uint32_t* line, const uint32_t* weights,
 // 128-bit half, so the halves hold colours 0-1 and 4-5 (low) and 2-3 and 6-7 (high) in
 // between, and pack back into order.
 __attribute__((target("avx2"))) inline __m256i MixEight(__m256i a, __m256i b, __m256i waLo,
-                                                         __m256i wbLo, __m256i waHi,
-                                                         __m256i wbHi) {
+                                                        __m256i wbLo, __m256i waHi, __m256i wbHi) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i round = _mm256_set1_epi16(128);
   const __m256i lo = _mm256_srli_epi16(
@@ -163,8 +161,7 @@ __attribute__((target("avx2"))) void ScaleRowAvx2(uint32_t* out, const uint32_t*
     const __m256i b = _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1)), pick);
     const __m256i wlo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 32 * k));
-    const __m256i whi =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 32 * k + 16));
+    const __m256i whi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 32 * k + 16));
     _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(out + 8 * k),
         MixEight(a, b, _mm256_sub_epi16(c256, wlo), wlo, _mm256_sub_epi16(c256, whi), whi));

@@ -80,9 +80,9 @@ class Enlarger {
   std::vector<int32_t> blockBase_;
   std::vector<int32_t> blockOffset_;
   std::vector<uint16_t> blockWeight_;
-  std::vector<uint32_t> line_;        // one source row through the palette
-  std::vector<uint32_t> scaled_[2];   // two enlarged source rows
-  int32_t tag_[2] = {-1, -1};         // the source row each holds
+  std::vector<uint32_t> line_;       // one source row through the palette
+  std::vector<uint32_t> scaled_[2];  // two enlarged source rows
+  int32_t tag_[2] = {-1, -1};        // the source row each holds
   using MixRowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int32_t, uint32_t);
   using CopyRowFn = void (*)(uint32_t*, const uint32_t*, int32_t);
   MixRowFn mixRow_ = nullptr;

@@ -51,13 +51,13 @@ struct TimeFigure {
   int64_t StepTraceSummary::*field;
 };
 constexpr TimeFigure kTimeFigures[] = {
-    {"elapsed", &StepTraceSummary::elapsed}, {"periods", &StepTraceSummary::periods},
-    {"overrun", &StepTraceSummary::overrun}, {"late", &StepTraceSummary::late},
-    {"idle", &StepTraceSummary::idle},       {"taken-back", &StepTraceSummary::takenBack},
-    {"gap", &StepTraceSummary::gap},         {"flip", &StepTraceSummary::flip},
-    {"pump", &StepTraceSummary::pump},       {"late-q1", &StepTraceSummary::lateQuarter},
-    {"misaim", &StepTraceSummary::misaim},   {"cpu", &StepTraceSummary::cpu},
-    {"cpu-max", &StepTraceSummary::cpuMax},  {"cpu-excess", &StepTraceSummary::cpuExcess},
+    {"elapsed", &StepTraceSummary::elapsed},   {"periods", &StepTraceSummary::periods},
+    {"overrun", &StepTraceSummary::overrun},   {"late", &StepTraceSummary::late},
+    {"idle", &StepTraceSummary::idle},         {"taken-back", &StepTraceSummary::takenBack},
+    {"gap", &StepTraceSummary::gap},           {"flip", &StepTraceSummary::flip},
+    {"pump", &StepTraceSummary::pump},         {"late-q1", &StepTraceSummary::lateQuarter},
+    {"misaim", &StepTraceSummary::misaim},     {"cpu", &StepTraceSummary::cpu},
+    {"cpu-max", &StepTraceSummary::cpuMax},    {"cpu-excess", &StepTraceSummary::cpuExcess},
     {"cpu-q3", &StepTraceSummary::cpuQuarter},
 };
 
@@ -332,15 +332,16 @@ PaceVerdict JudgePace(const StepTraceSummary& sum, int64_t modelNs, int64_t drop
   if (sum.cut > 0)
     AddFault(verdict, "%d periods were cut short by a Start with no wait before it", sum.cut);
   char line[512];
-  std::snprintf(line, sizeof line,
-                "wall %.3f ms (model %.3f ms, %+.3f ms): periods %.3f + overrun %.3f + late %.3f "
-                "+ idle %.3f - taken back %.3f; a quarter of the waits within %.3f ms; step work "
-                "%.3f ms of %s time, three quarters of the steps within %.3f ms, the most %.3f ms, %.3f ms "
-                "to spare at the tightest step",
-                Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods),
-                Ms(sum.overrun), Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack), Ms(sum.lateQuarter),
-                Ms(sum.cpu), sum.cpuIsOwn ? "processor" : "unjudged", Ms(sum.cpuQuarter),
-                Ms(sum.cpuMax), Ms(-sum.cpuExcess));
+  std::snprintf(
+      line, sizeof line,
+      "wall %.3f ms (model %.3f ms, %+.3f ms): periods %.3f + overrun %.3f + late %.3f "
+      "+ idle %.3f - taken back %.3f; a quarter of the waits within %.3f ms; step work "
+      "%.3f ms of %s time, three quarters of the steps within %.3f ms, the most %.3f ms, %.3f ms "
+      "to spare at the tightest step",
+      Ms(sum.elapsed), Ms(modelNs), Ms(sum.elapsed - modelNs), Ms(sum.periods), Ms(sum.overrun),
+      Ms(sum.late), Ms(sum.idle), Ms(sum.takenBack), Ms(sum.lateQuarter), Ms(sum.cpu),
+      sum.cpuIsOwn ? "processor" : "unjudged", Ms(sum.cpuQuarter), Ms(sum.cpuMax),
+      Ms(-sum.cpuExcess));
   verdict.figures = line;
   return verdict;
 }

@@ -51,9 +51,9 @@ struct StepTraceSummary {
   int64_t cpuQuarter = 0;
   int32_t waits = 0;
   int32_t starts = 0;
-  int32_t cut = 0;        // Starts that cut the period before them short (no wait between)
-  int32_t misaimed = 0;   // waits whose deadline was not the trace's
-  int32_t cpuOver = 0;    // steps whose work took more processor time than their period
+  int32_t cut = 0;       // Starts that cut the period before them short (no wait between)
+  int32_t misaimed = 0;  // waits whose deadline was not the trace's
+  int32_t cpuOver = 0;   // steps whose work took more processor time than their period
   bool cpuIsOwn = true;
   bool resumesAtDeadline = false;
 };

@@ -8,7 +8,7 @@
 
 namespace qd {
 
-// Whether anything stands at path; a failed test counts as none.
+// Whether anything (a file, a folder, ...) stands at path; a failed test counts as none.
 bool FileExists(const std::string& path);
 
 // The whole file into bytes; false with the reason when it cannot be read or is empty.

@@ -4,6 +4,7 @@
 #include "besttimes/best_times.h"
 #include "besttimes/ghost_store.h"
 #include "besttimes/score_store.h"
+#include "platform/system.h"
 #include "shell/shell.h"
 #include "track/track.h"
 
@@ -41,7 +42,7 @@ ScorePlace ChooseScorePlace(Host& host) {
   const std::string userDir = WithSeparator(userData);
   const std::string userScore = userDir + kScoreFile;
   const bool fellBack = !host.InstalledCopy();
-  if (!PathExists(userScore) && PathExists(programScore)) {
+  if (!FileExists(userScore) && FileExists(programScore)) {
     return {userDir, programScore, fellBack};
   }
   return {userDir, userScore, fellBack};

@@ -111,11 +111,6 @@ bool FolderTakesSaves(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && WritePermitted(dir, st.st_mode);
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 std::optional<std::string> ReadTextFile(const std::string& path) {
   // Without blocking: a FIFO would hold the start for ever, waiting for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -165,10 +165,6 @@ bool FolderTakesSaves(const std::string& dir) {
   return true;
 }
 
-bool PathExists(const std::string& path) {
-  return AttributesOf(path) != kNoAttributes;
-}
-
 std::optional<std::string> ReadTextFile(const std::string& path) {
   HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

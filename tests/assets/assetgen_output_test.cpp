@@ -42,8 +42,7 @@ TEST(AssetGenerator, FreshRunMatchesTheCommittedAssets) {
       "WarnScoreInitFolderEn.gif", "WarnScoreInitDiskEn.gif", "WarnScoreSaveFileEn.gif",
       "WarnScoreSaveFolderEn.gif", "WarnScoreSaveDiskEn.gif", "icons/16.png", "icons/32.png",
       "icons/48.png", "icons/64.png", "icons/128.png", "icons/256.png", "icons/192.png",
-      "icons/512.png",
-      "icons/quillamar-dervosk.ico"};
+      "icons/512.png", "icons/quillamar-dervosk.ico"};
   for (const char* name : names) {
     const std::vector<char> fresh = ReadAll(out / name);
     EXPECT_FALSE(fresh.empty()) << name << " was not written";

@@ -530,14 +530,6 @@ TEST_F(BestTimesFileTest, ReadTextFileKeepsEveryByte) {
   EXPECT_FALSE(ReadTextFile(dir_.string()).has_value());  // opens, but cannot be read
 }
 
-TEST_F(BestTimesFileTest, PathExistsSeesFilesAndDirectories) {
-  EXPECT_FALSE(PathExists(s_->ScorePath));
-  Write("x");
-  EXPECT_TRUE(PathExists(s_->ScorePath));
-  EXPECT_TRUE(PathExists(dir_.string()));
-  EXPECT_FALSE(PathExists((dir_ / "none" / "x").string()));
-}
-
 TEST_F(BestTimesFileTest, ReplaceTextFileReportsSuccessAndFailure) {
   EXPECT_TRUE(ReplaceTextFile(s_->ScorePath, "one"));
   EXPECT_EQ(Read(), "one");

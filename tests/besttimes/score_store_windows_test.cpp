@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "besttimes/score_store.h"
+#include "platform/system.h"
 #include "platform/windows/save_faults.h"
 
 namespace qd {
@@ -54,7 +55,7 @@ TEST_F(WindowsStore, SavesAndReadsBackTheExactBytesUnderANonAsciiFolder) {
   const std::string text = "1\r\n2\r\nＡＢＣ\r\n";
   ASSERT_TRUE(FolderTakesSaves(dir_));
   ASSERT_TRUE(ReplaceTextFile(path_, text));
-  EXPECT_TRUE(PathExists(path_));
+  EXPECT_TRUE(FileExists(path_));
   EXPECT_EQ(ReadTextFile(path_), text);
   EXPECT_TRUE(Others("SCORE.txt").empty());
 }

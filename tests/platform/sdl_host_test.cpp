@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system.h"
 #include "platform/sdl/sdl_touch.h"
+#include "platform/system.h"
 #include "scoped_env.h"
 #include "sdl_test_support.h"
 

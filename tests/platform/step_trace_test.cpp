@@ -73,13 +73,13 @@ TEST(StepTrace, MarksPastItsRoomAreCountedAndDropped) {
 // The timer here is a correct one but for the faults a step asks for.
 struct BuiltStep {
   int32_t periodMs = 70;
-  int64_t gapNs = 200'000;    // from the last wait's return to the Start
-  int64_t gapCpuNs = 100'000; // the processor time of that stretch
-  int64_t workNs = 3'000'000; // from the Start to the wait, on the wall clock
-  int64_t cpuNs = 2'000'000;  // the processor time of the step's work
-  int64_t lateNs = 20'000;    // how late the wait returns after the deadline it aims at
-  int64_t aimNs = 0;          // how far the timer's deadline is off the right one
-  bool startsAtStart = false; // the timer forgets the wait's return and starts at the Start
+  int64_t gapNs = 200'000;     // from the last wait's return to the Start
+  int64_t gapCpuNs = 100'000;  // the processor time of that stretch
+  int64_t workNs = 3'000'000;  // from the Start to the wait, on the wall clock
+  int64_t cpuNs = 2'000'000;   // the processor time of the step's work
+  int64_t lateNs = 20'000;     // how late the wait returns after the deadline it aims at
+  int64_t aimNs = 0;           // how far the timer's deadline is off the right one
+  bool startsAtStart = false;  // the timer forgets the wait's return and starts at the Start
 };
 
 struct BuiltRide {
@@ -128,8 +128,8 @@ struct PaceCase {
   // Changes step i of a ride of 200 on-time steps of 70 ms.
   void (*plant)(int i, BuiltStep& step);
   StepTraceClock clock;
-  int64_t modelOffNs;   // the model the ride is judged against, off the ride's own
-  const char* fault;    // a piece of the one fault expected, or nullptr for a pass
+  int64_t modelOffNs;  // the model the ride is judged against, off the ride's own
+  const char* fault;   // a piece of the one fault expected, or nullptr for a pass
 };
 
 void PrintTo(const PaceCase& c, std::ostream* os) {
@@ -138,6 +138,8 @@ void PrintTo(const PaceCase& c, std::ostream* os) {
 
 void Nothing(int, BuiltStep&) {}
 
+// Laid out by hand, a case to a row or two: the formatter would give each field a line.
+// clang-format off
 const PaceCase kPaceCases[] = {
     {"on time", Nothing, {}, 0, nullptr},
     // A busy machine: one wait in ten returns 30 ms late, one step in twenty is held off the
@@ -163,7 +165,8 @@ const PaceCase kPaceCases[] = {
      {}, 0, "aimed"},
     {"continuation drops it on a late clock", [](int, BuiltStep& s) { s.startsAtStart = true; },
      {true, false}, 0, "aimed"},
-    {"every wait 2 ms late", [](int, BuiltStep& s) { s.lateNs = 2 * kMs; }, {}, 0, "sleeps too long"},
+    {"every wait 2 ms late", [](int, BuiltStep& s) { s.lateNs = 2 * kMs; }, {}, 0,
+     "sleeps too long"},
     {"every step's work past its period",
      [](int, BuiltStep& s) { s.cpuNs = s.workNs = 71 * kMs; }, {}, 0, "processor time"},
     {"one step's work past its period",
@@ -184,6 +187,7 @@ const PaceCase kPaceCases[] = {
      },
      {}, 0, "processor time"},
 };
+// clang-format on
 
 class JudgingPace : public ::testing::TestWithParam<PaceCase> {};
 
@@ -227,7 +231,7 @@ TEST(JudgingPace, CutPeriodsAndDroppedMarksFail) {
   const PaceVerdict verdict = JudgePace(sum, 10 * kMs);
   ASSERT_EQ(verdict.faults.size(), 1u);
   EXPECT_NE(verdict.faults[0].find("cut short"), std::string::npos) << verdict.faults[0];
-    const BuiltRide ride{std::vector<BuiltStep>(10), {}};
+  const BuiltRide ride{std::vector<BuiltStep>(10), {}};
   EXPECT_TRUE(JudgePace(Build(ride).Summarize(), ModelNs(ride)).Passed());
   EXPECT_FALSE(JudgePace(Build(ride).Summarize(), ModelNs(ride), 3).Passed());
 }
@@ -248,13 +252,14 @@ TEST(StepTrace, SummaryReadsBackFromItsText) {
   const struct {
     const char* name;
     int64_t StepTraceSummary::*field;
-  } times[] = {{"elapsed", &StepTraceSummary::elapsed},   {"periods", &StepTraceSummary::periods},
-               {"overrun", &StepTraceSummary::overrun},   {"late", &StepTraceSummary::late},
-               {"idle", &StepTraceSummary::idle},         {"taken back", &StepTraceSummary::takenBack},
-               {"gap", &StepTraceSummary::gap},           {"late q1", &StepTraceSummary::lateQuarter},
-               {"misaim", &StepTraceSummary::misaim},     {"cpu", &StepTraceSummary::cpu},
-               {"cpu max", &StepTraceSummary::cpuMax},    {"cpu excess", &StepTraceSummary::cpuExcess},
-               {"cpu q3", &StepTraceSummary::cpuQuarter}};
+  } times[] = {
+      {"elapsed", &StepTraceSummary::elapsed},  {"periods", &StepTraceSummary::periods},
+      {"overrun", &StepTraceSummary::overrun},  {"late", &StepTraceSummary::late},
+      {"idle", &StepTraceSummary::idle},        {"taken back", &StepTraceSummary::takenBack},
+      {"gap", &StepTraceSummary::gap},          {"late q1", &StepTraceSummary::lateQuarter},
+      {"misaim", &StepTraceSummary::misaim},    {"cpu", &StepTraceSummary::cpu},
+      {"cpu max", &StepTraceSummary::cpuMax},   {"cpu excess", &StepTraceSummary::cpuExcess},
+      {"cpu q3", &StepTraceSummary::cpuQuarter}};
   for (const auto& t : times) EXPECT_NEAR(got.*t.field, want.*t.field, 500) << t.name;
   EXPECT_EQ(got.waits, want.waits);
   EXPECT_EQ(got.starts, want.starts);
@@ -268,8 +273,8 @@ TEST(StepTrace, SummaryReadsBackFromItsText) {
 TEST(StepTrace, TextWithoutASummaryIsRefused) {
   StepTraceSummary sum;
   int64_t dropped = 0;
-  for (const char* text : {"", "start 0.000 10\n", "# step trace\n# elapsed 12.000 ms\n",
-                           "# elapsed twelve ms\n"}) {
+  for (const char* text :
+       {"", "start 0.000 10\n", "# step trace\n# elapsed 12.000 ms\n", "# elapsed twelve ms\n"}) {
     EXPECT_FALSE(ParseStepTraceSummary(text, sum, dropped)) << text;
   }
 }
@@ -280,9 +285,7 @@ class JitteryClock final : public StepClock {
  public:
   explicit JitteryClock(bool wakesLate) : wakesLate_(wakesLate) {}
   int64_t NowNs() override { return now_ += 1'000; }
-  void SleepUntilNs(int64_t ns) override {
-    now_ = std::max(now_, ns) + Jitter();
-  }
+  void SleepUntilNs(int64_t ns) override { now_ = std::max(now_, ns) + Jitter(); }
   int64_t SleepGranularityNs() const override { return 0; }
   bool WakesLate() const override { return wakesLate_; }
   void GiveTurn() override { now_ += Jitter(); }
