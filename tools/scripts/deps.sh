@@ -8,7 +8,7 @@ QD_PACKAGES=(
   libgif-dev libsdl2-ttf-dev fonts-dejavu-core fonts-ipafont-gothic
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick python3
-  desktop-file-utils appstream lintian man-db dpkg-dev file openbox icewm ccache
+  desktop-file-utils appstream lintian man-db dpkg-dev file openbox icewm ccache clang-format
 )
 
 qd_install_missing() {
