@@ -132,6 +132,15 @@
       full.style.right = sides || below ? MARGIN + 'px' : 'auto';
       full.style.left = sides || below ? 'auto' : 'calc(50% - ' + full.offsetWidth / 2 + 'px)';
       if (document.fullscreenEnabled === false) full.style.display = 'none';
+      // The share button goes with it, just under it (or in its place where it is gone).
+      var share = document.getElementById('share');
+      if (share) {
+        var under = full.style.display === 'none' ? MARGIN : 2 * MARGIN + full.offsetHeight;
+        share.style.bottom = 'auto';
+        share.style.top = under + 'px';
+        share.style.right = full.style.right;
+        share.style.left = sides || below ? 'auto' : 'calc(50% - ' + share.offsetWidth / 2 + 'px)';
+      }
     }
   };
 
