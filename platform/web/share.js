@@ -47,8 +47,16 @@
   // ---- The program's side ----
   var running = false;
   var ended = false;
+  // The program's functions are called directly, never through ccall: while the game sleeps
+  // between its steps, ccall would hand back a promise instead of the answer.
+  var text = function(at) {
+    var heap = Module.HEAPU8;
+    var end = at;
+    while (heap[end] !== 0) end++;
+    return new TextDecoder().decode(heap.subarray(at, end));
+  };
   var lastLine = function() {
-    return Module.ccall('qd_ghost_share_line', 'string', [], []);
+    return text(Module._qd_ghost_share_line());
   };
   // Hands bytes (a Uint8Array) to the program as the rival; drop: to the running game, as a
   // dropped file; otherwise for the start. Returns whether it was taken.
@@ -81,7 +89,7 @@
     running = true;
     if (fragment !== null) {
       if (takeRival(new TextEncoder().encode(fragment), true, false)) {
-        Module.arguments.push('--ghost', Module.ccall('qd_rival_path', 'string', [], []));
+        Module.arguments.push('--ghost', text(Module._qd_rival_path()));
         show(rivalNotice('The ride of this link'));
       } else {
         show(lastLine());
@@ -136,13 +144,13 @@
       show(ended ? 'The game has ended.' : 'Start the game first: its best ride is kept there.');
       return;
     }
-    var text = Module.ccall('qd_share_link', 'string', [], []);
-    if (!text) {
+    var fragmentText = text(Module._qd_share_link());
+    if (!fragmentText) {
       show(lastLine());
       canvas.focus();
       return;
     }
-    var link = location.origin + location.pathname + location.search + PREFIX + text;
+    var link = location.origin + location.pathname + location.search + PREFIX + fragmentText;
     var shown = function(copied) {
       show(copied ? 'The link to your best ride is copied:' : 'The link to your best ride:', link);
     };

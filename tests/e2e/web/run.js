@@ -7,6 +7,8 @@
 // (load to opening picture, present times at 1920x1080).
 // A full player ride by keyboard reaches BRAVO and its time stays ranked after a reload; a
 // pad plays through the browser's Gamepad API; a phone plays by touch (touch_checks.js).
+// The best ride is shared as a link, raced as a rival from it and from a dropped file, and
+// replayed (share_checks.js).
 // QD_E2E_ONLY=<pattern> runs only some checks.
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
@@ -20,7 +22,7 @@ const {puppeteerContext} = require('./puppeteer_tabs.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, sleep, fail, readBmp, putScore, readScore, firstPresent, settle,
   differingShare, canvasPicture, differingPixels, toTitle, drawsAgain, gamePicture, goalTime,
-  parseScore, checkPanel, RIDE_SCORE, rideKeys,
+  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore,
 } = require('./shared.js');
 const {shooter, rideToBravo} = require('./smoke.js');
 
@@ -500,6 +502,10 @@ check('pad', async (browser, url) => {
 require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore, watchPresents,
   firstPresent, settle, drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels,
   goalTime, parseScore, checkPanel, RIDE_SCORE});
+
+// Sharing the best ride, rivals from a link and a dropped file, the replay (share_checks.js).
+require('./share_checks.js')(check, {fail, sleep, shot, openGame, firstPresent,
+  settle, drawsAgain, inStore, gamePicture, canvasPicture, goalTime});
 
 // Puppeteer's own flags that keep a hidden page running at full speed.
 const NO_THROTTLING = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
