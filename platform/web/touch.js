@@ -139,6 +139,8 @@
         share.style.bottom = 'auto';
         share.style.top = under + 'px';
         share.style.right = full.style.right;
+        // In a side bar narrower than its one line, its words wrap rather than reach the picture.
+        share.style.maxWidth = sides ? Math.max(SMALLEST, barW - 2 * MARGIN) + 'px' : 'none';
         share.style.left = sides || below ? 'auto' : 'calc(50% - ' + share.offsetWidth / 2 + 'px)';
       }
     }
