@@ -301,8 +301,8 @@ check('bad SCORE.txt warning shape', async (browser, url) => {
     const page = await openGame(context, url, width, height);
     await sleep(5000);
     await shot(page, `bad_score_${width}x${height}`);
-    // The page's own button is not the warning's (its place has a check of its own).
-    await page.$eval('#fullscreen', (e) => e.style.display = 'none');
+    // The page's own buttons are not the warning's (their place has a check of its own).
+    await page.$$eval('#fullscreen, #share', (all) => all.forEach((e) => e.style.display = 'none'));
     const box = await litBox(page);
     const size = `${width}x${height}`;
     console.log(`the warning at ${size}: ${box.w}x${box.h} at ${box.x}, ${box.y}`);
