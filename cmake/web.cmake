@@ -21,6 +21,10 @@ set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS
 target_sources(quillamar-dervosk PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/web/touch_controls.cpp)
 target_link_options(quillamar-dervosk PRIVATE "SHELL:--pre-js ${web_src}/touch.js")
 set_property(TARGET quillamar-dervosk APPEND PROPERTY LINK_DEPENDS ${web_src}/touch.js)
+# Sharing the best ride as a link and taking a rival from a link or a dropped file: the
+# functions the page (share.js) calls.
+target_sources(quillamar-dervosk PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/web/ghost_share.cpp)
+target_link_libraries(quillamar-dervosk PRIVATE qd_web_share)
 
 configure_file(${web_src}/index.html.in ${page_dir}/index.html @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/assets/icons/64.png ${page_dir}/icon.png COPYONLY)
@@ -29,6 +33,7 @@ configure_file(${PROJECT_SOURCE_DIR}/assets/icons/64.png ${page_dir}/icon.png CO
 # keeps the page's files in a cache named after them (cmake/web_offline.cmake), made after the
 # game is linked.
 configure_file(${web_src}/page.js ${page_dir}/page.js COPYONLY)
+configure_file(${web_src}/share.js ${page_dir}/share.js COPYONLY)
 configure_file(${web_src}/manifest.webmanifest ${page_dir}/manifest.webmanifest COPYONLY)
 foreach(size 192 512)
   configure_file(${PROJECT_SOURCE_DIR}/assets/icons/${size}.png ${page_dir}/icon-${size}.png
@@ -39,6 +44,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DTEMPLATE=${web_src}/sw.js.in -P
           ${CMAKE_CURRENT_LIST_DIR}/web_offline.cmake
   DEPENDS quillamar-dervosk ${web_src}/sw.js.in ${CMAKE_CURRENT_LIST_DIR}/web_offline.cmake
-          ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/manifest.webmanifest
+          ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/share.js
+          ${page_dir}/manifest.webmanifest
   COMMENT "The page's service worker, named after the page's files")
 add_custom_target(qd_page_offline ALL DEPENDS ${page_dir}/sw.js)

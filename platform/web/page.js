@@ -16,6 +16,8 @@
     Space: 'plain',       // play; Shift+Space the demo
     Escape: 'plain',      // abort, quit
     KeyG: 'plain',        // the ghost on or off
+    KeyR: 'plain',        // replay the best ride (Ctrl+R stays the browser's reload)
+    KeyX: 'plain',        // clear the rival
     KeyK: 'alt',          // keyboard mode
     KeyM: 'alt',          // mouse mode
     Enter: 'either',      // full screen with Alt; OK of a warning

@@ -132,6 +132,17 @@
       full.style.right = sides || below ? MARGIN + 'px' : 'auto';
       full.style.left = sides || below ? 'auto' : 'calc(50% - ' + full.offsetWidth / 2 + 'px)';
       if (document.fullscreenEnabled === false) full.style.display = 'none';
+      // The share button goes with it, just under it (or in its place where it is gone).
+      var share = document.getElementById('share');
+      if (share) {
+        var under = full.style.display === 'none' ? MARGIN : 2 * MARGIN + full.offsetHeight;
+        share.style.bottom = 'auto';
+        share.style.top = under + 'px';
+        share.style.right = full.style.right;
+        // In a side bar narrower than its one line, its words wrap rather than reach the picture.
+        share.style.maxWidth = sides ? Math.max(SMALLEST, barW - 2 * MARGIN) + 'px' : 'none';
+        share.style.left = sides || below ? 'auto' : 'calc(50% - ' + share.offsetWidth / 2 + 'px)';
+      }
     }
   };
 

@@ -7,6 +7,8 @@
 // (load to opening picture, present times at 1920x1080).
 // A full player ride by keyboard reaches BRAVO and its time stays ranked after a reload; a
 // pad plays through the browser's Gamepad API; a phone plays by touch (touch_checks.js).
+// The best ride is shared as a link, raced as a rival from it and from a dropped file, and
+// replayed (share_checks.js).
 // QD_E2E_ONLY=<pattern> runs only some checks.
 // Usage: node run.js <page folder> <golden title .bmp> [screenshot folder]
 'use strict';
@@ -20,7 +22,7 @@ const {puppeteerContext} = require('./puppeteer_tabs.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, sleep, fail, readBmp, putScore, readScore, firstPresent, settle,
   differingShare, canvasPicture, differingPixels, toTitle, drawsAgain, gamePicture, goalTime,
-  parseScore, checkPanel, RIDE_SCORE, rideKeys,
+  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore,
 } = require('./shared.js');
 const {shooter, rideToBravo} = require('./smoke.js');
 
@@ -299,8 +301,8 @@ check('bad SCORE.txt warning shape', async (browser, url) => {
     const page = await openGame(context, url, width, height);
     await sleep(5000);
     await shot(page, `bad_score_${width}x${height}`);
-    // The page's own button is not the warning's (its place has a check of its own).
-    await page.$eval('#fullscreen', (e) => e.style.display = 'none');
+    // The page's own buttons are not the warning's (their place has a check of its own).
+    await page.$$eval('#fullscreen, #share', (all) => all.forEach((e) => e.style.display = 'none'));
     const box = await litBox(page);
     const size = `${width}x${height}`;
     console.log(`the warning at ${size}: ${box.w}x${box.h} at ${box.x}, ${box.y}`);
@@ -500,6 +502,10 @@ check('pad', async (browser, url) => {
 require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore, watchPresents,
   firstPresent, settle, drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels,
   goalTime, parseScore, checkPanel, RIDE_SCORE});
+
+// Sharing the best ride, rivals from a link and a dropped file, the replay (share_checks.js).
+require('./share_checks.js')(check, {fail, sleep, shot, openGame, firstPresent,
+  settle, drawsAgain, inStore, gamePicture, canvasPicture, goalTime});
 
 // Puppeteer's own flags that keep a hidden page running at full speed.
 const NO_THROTTLING = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',

@@ -300,6 +300,6 @@ async function playKeys(tab, keys, start) {
 
 module.exports = {
   DEMO_SECONDS, STORE, SCORE_PATH, TITLE_SCORE, RIDE_SCORE, sleep, fail, readBmp, putScore,
-  readScore, waitUntil, firstPresent, settle, differingShare, rideKeys, gamePicture,
+  readScore, inStore, waitUntil, firstPresent, settle, differingShare, rideKeys, gamePicture,
   canvasPicture, differingPixels, goalTime, parseScore, checkPanel, toTitle, drawsAgain, playKeys,
 };
