@@ -85,11 +85,14 @@ TEST_F(GhostShareTest, AGoodLinkOrFileBecomesTheRival) {
   } cases[] = {
       {"link", EncodeGhostLink(rival), true},
       {"file", FriendsGhost(), false},
-      {"file with CR LF", [this] {
+      {"file with CR LF",
+       [this] {
          std::string text;
-         for (char ch : FriendsGhost()) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+         for (char ch : FriendsGhost())
+           text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
          return text;
-       }(), false},
+       }(),
+       false},
   };
   for (const auto& one : cases) {
     SCOPED_TRACE(one.name);
@@ -209,9 +212,7 @@ const BadShare kBadShares[] = {
      },
      "bad step"},
     {"HugeFile", false,
-     [](const GhostRide&, const std::string& file) {
-       return file + std::string(64 * 1024, '\n');
-     },
+     [](const GhostRide&, const std::string& file) { return file + std::string(64 * 1024, '\n'); },
      "larger than 64 KiB"},
 };
 
@@ -235,8 +236,8 @@ TEST_P(GhostShareBad, IsRefusedWithOneLineAndChangesNothing) {
   const std::string data = bad.make(rival, FriendsGhost());
   line.clear();
   EXPECT_FALSE(StageRival(data, bad.fromLink, StagePath(g), line));
-  const std::string start = bad.fromLink ? "This link's ride cannot be raced: "
-                                         : "This file's ride cannot be raced: ";
+  const std::string start =
+      bad.fromLink ? "This link's ride cannot be raced: " : "This file's ride cannot be raced: ";
   EXPECT_EQ(line.rfind(start, 0), 0u) << line;
   EXPECT_NE(line.find(bad.reason), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
