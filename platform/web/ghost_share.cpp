@@ -6,11 +6,12 @@
 #include "besttimes/ghost_file.h"
 #include "besttimes/ghost_link.h"
 #include "besttimes/score_store.h"
+#include "platform/system.h"
 
 namespace qd {
 
 std::string ShareLinkText(const std::string& ghostPath, std::string& error) {
-  if (!PathExists(ghostPath)) {
+  if (!FileExists(ghostPath)) {
     error = "No best ride is stored yet: finish a ride to have one to share.";
     return "";
   }
