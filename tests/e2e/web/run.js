@@ -505,7 +505,7 @@ require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore,
 
 // Sharing the best ride, rivals from a link and a dropped file, the replay (share_checks.js).
 require('./share_checks.js')(check, {fail, sleep, shot, openGame, firstPresent,
-  settle, drawsAgain, inStore, gamePicture, canvasPicture, goalTime});
+  settle, drawsAgain, inStore, gamePicture, canvasPicture, goalTime, onIcon});
 
 // Puppeteer's own flags that keep a hidden page running at full speed.
 const NO_THROTTLING = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',

@@ -31,7 +31,7 @@ const REPLAY_HEAD = {sheetY: 420, x: 250, y: 40, w: 300, h: 60};
 
 module.exports = function register(check, h) {
   const {fail, sleep, shot, openGame, firstPresent, settle, drawsAgain, inStore,
-    gamePicture, canvasPicture, goalTime} = h;
+    gamePicture, canvasPicture, goalTime, onIcon} = h;
 
   // Puts the files ({path: text}) into the page's lasting store, as the page keeps them.
   const putFiles = (page, files) => inStore(page, (db, files) => new Promise((resolve, reject) => {
@@ -64,15 +64,6 @@ module.exports = function register(check, h) {
     };
     cursor.onerror = () => reject(cursor.error);
   }));
-
-  // Runs fn on a page of the context's origin that runs no game (the page's icon).
-  async function onIcon(context, url, fn) {
-    const page = await context.newPage();
-    await page.goto(url + 'icon.png');
-    const result = await fn(page);
-    await page.close();
-    return result;
-  }
 
   // The page's notice: its line and its link, once it shows.
   async function notice(page) {
@@ -125,14 +116,21 @@ module.exports = function register(check, h) {
     return d[0] * 6000 + d[1] * 1000 + d[2] * 100 + d[3] * 10 + d[4];
   }
 
-  // Makes the share link of the stored best ride (the page's own button), in its own context.
-  async function shareLink(browser, url, shotName) {
+  // A new context whose store holds the best ride (SCORE.txt and GHOST.txt), and its game at
+  // the still title of an 800x600 page.
+  async function bestRideAtTitle(browser, url) {
     const context = await browser.createBrowserContext();
     await onIcon(context, url, (p) => putFiles(p, {[SCORE_PATH]: BEST_SCORE,
       [GHOST_PATH]: BEST_GHOST}));
     const page = await openGame(context, url, 800, 600);
     await firstPresent(page);
     await settle(page, 2000, 30000);
+    return {context, page};
+  }
+
+  // Makes the share link of the stored best ride (the page's own button), in its own context.
+  async function shareLink(browser, url, shotName) {
+    const {context, page} = await bestRideAtTitle(browser, url);
     // The button shows while the pointer moves on a page without room in its bars.
     await page.mouse.move(700, 500);
     await page.mouse.move(760, 530);
@@ -233,12 +231,7 @@ module.exports = function register(check, h) {
   // A ghost file dropped on the page's title becomes the rival; a bad one then says why and
   // leaves the rival as it was.
   check('dropped ghost file', async (browser, url) => {
-    const context = await browser.createBrowserContext();
-    await onIcon(context, url, (p) => putFiles(p, {[SCORE_PATH]: BEST_SCORE,
-      [GHOST_PATH]: BEST_GHOST}));
-    const page = await openGame(context, url, 800, 600);
-    await firstPresent(page);
-    await settle(page, 2000, 30000);
+    const {context, page} = await bestRideAtTitle(browser, url);
     const drop = (text) => page.evaluate((text) => {
       const data = new DataTransfer();
       data.items.add(new File([text], 'friend-GHOST.txt', {type: 'text/plain'}));
@@ -301,12 +294,7 @@ module.exports = function register(check, h) {
 
   // R on the title replays the stored best ride in the page, to the REPLAY screen with its time.
   check('replay in the page', async (browser, url) => {
-    const context = await browser.createBrowserContext();
-    await onIcon(context, url, (p) => putFiles(p, {[SCORE_PATH]: BEST_SCORE,
-      [GHOST_PATH]: BEST_GHOST}));
-    const page = await openGame(context, url, 800, 600);
-    await firstPresent(page);
-    await settle(page, 2000, 30000);
+    const {context, page} = await bestRideAtTitle(browser, url);
     const sheet = await gamePicture(page, 'ImgGHOST.gif');
     const large = await gamePicture(page, 'ImgL_TIME.gif');
     await page.keyboard.press('KeyR');
