@@ -22,7 +22,7 @@ const {puppeteerContext} = require('./puppeteer_tabs.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, sleep, fail, readBmp, putScore, readScore, firstPresent, settle,
   differingShare, canvasPicture, differingPixels, toTitle, drawsAgain, gamePicture, goalTime,
-  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore,
+  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore, within,
 } = require('./shared.js');
 const {shooter, rideToBravo} = require('./smoke.js');
 
@@ -539,25 +539,57 @@ require('./citizen.js')({check, fail, sleep, openGame, watchPresents, toTitle, s
   storeScore, storedScore, parseScore, rideKeys, launchBrowser, serve, pageDir, RIDE_SCORE,
   TITLE_SCORE, DEMO_SECONDS});
 
+// How long a check may take at the most. A check whose browser stops answering or dies fails
+// with that said, and the next check gets a new browser: one lost browser costs one check, never
+// the pass, which would otherwise wait for ever holding the browser.
+const CHECK_MS = 300000;
+
+// Ends browser, whatever state it is in: a polite close, else its process is killed.
+async function endBrowser(browser) {
+  await within(browser.close(), 30000, 'closing the browser').catch(() => {
+    const child = browser.process();
+    if (child) child.kill('SIGKILL');
+  });
+}
+
+// check's fn run against browser; fails when browser disconnects before the check ends.
+function whileConnected(browser, run) {
+  let onGone;
+  const gone = new Promise((resolve, reject) => {
+    onGone = () => {
+      const e = new Error('the browser ended during the check (it crashed or was killed)');
+      e.late = true;
+      reject(e);
+    };
+    browser.once('disconnected', onGone);
+  });
+  return Promise.race([run(), gone]).finally(() => browser.off('disconnected', onGone));
+}
+
 async function main() {
   if (!pageDir || !goldenTitle) fail('usage: node run.js <page folder> <golden title .bmp> [shots]');
   const server = await serve(pageDir);
-  const browser = await launchBrowser();
+  let browser = await launchBrowser();
   let failed = 0;
   try {
     // QD_E2E_ONLY (a pattern) runs only the checks whose names match it.
     const only = process.env.QD_E2E_ONLY ? new RegExp(process.env.QD_E2E_ONLY) : null;
     for (const {name, fn} of checks.filter((c) => !only || only.test(c.name))) {
       try {
-        await fn(browser, server.url);
+        await within(whileConnected(browser, () => fn(browser, server.url)), CHECK_MS, 'the check');
         console.log(`PASS: ${name}`);
       } catch (e) {
         failed++;
         console.log(`FAIL: ${name}: ${e.message}`);
+        // A browser that died or hangs is replaced; a check that merely failed keeps it.
+        if (!browser.connected || e.late) {
+          await endBrowser(browser);
+          browser = await launchBrowser();
+        }
       }
     }
   } finally {
-    await browser.close();
+    await endBrowser(browser);
     await server.close();
   }
   process.exitCode = failed ? 1 : 0;
@@ -566,4 +598,7 @@ async function main() {
 main().catch((e) => {
   console.log(`FAIL: ${e.message}`);
   process.exitCode = 1;
+}).finally(() => {
+  // A check that failed by time may leave a request to the browser hanging: it holds no exit.
+  setTimeout(() => process.exit(), 10000).unref();
 });

@@ -298,8 +298,22 @@ async function playKeys(tab, keys, start) {
   return Math.max(...late);
 }
 
+// promise, or a failure saying what did not end after ms (marked late).
+function within(promise, ms, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => {
+      const e = new Error(`${what} did not end within ${ms / 1000} s`);
+      e.late = true;
+      reject(e);
+    }, ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 module.exports = {
   DEMO_SECONDS, STORE, SCORE_PATH, TITLE_SCORE, RIDE_SCORE, sleep, fail, readBmp, putScore,
   readScore, inStore, waitUntil, firstPresent, settle, differingShare, rideKeys, gamePicture,
   canvasPicture, differingPixels, goalTime, parseScore, checkPanel, toTitle, drawsAgain, playKeys,
+  within,
 };

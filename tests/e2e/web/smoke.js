@@ -14,7 +14,7 @@ const {judgePace} = require('./pace.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, RIDE_SCORE, fail, readBmp, putScore, readScore, waitUntil,
   settle, differingShare, rideKeys, gamePicture, canvasPicture, differingPixels, goalTime,
-  parseScore, checkPanel, toTitle, drawsAgain, playKeys,
+  parseScore, checkPanel, toTitle, drawsAgain, playKeys, within,
 } = require('./shared.js');
 
 // shot(tab, name) saves a screenshot of the tab as name.png in folder (when there is one).
@@ -153,8 +153,48 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
 
 // From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
 // stored SCORE.txt, and after a reload on the title's ranking panel.
+// The keyed ride reaches BRAVO whenever each press lands within this many milliseconds of its
+// moment (the desktop's keyed_ride_test proves it on the fake clock); a ride whose presses
+// reached the page later than that says nothing of the game.
+const KEYS_OFF_MS = 300;
+
+// Plays the ride again, once, when it missed BRAVO only because the machine held its presses
+// back past KEYS_OFF_MS; a ride whose presses came on time and missed fails.
 async function rideToBravo(context, url, {shot}) {
   const tab = await openTab(context, 800, 600);
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await rideOnce(tab, url, shot);
+    } catch (e) {
+      if (!e.keysOff || attempt === 2) throw e;
+      console.log(`${e.message}: the ride is played again`);
+    }
+  }
+}
+
+// Records the moments (the page's own clock) at which the ride's keys reach the page.
+async function recordKeys(tab) {
+  await tab.evaluate(() => {
+    window.qdKeyMoments = [];
+    addEventListener('keydown', (event) => {
+      if (['Space', 'ArrowLeft', 'ArrowRight'].includes(event.code)) {
+        window.qdKeyMoments.push(performance.now());
+      }
+    }, true);
+  });
+}
+
+// How far, at the most, the schedule's presses reached the page from their moments after the
+// ride's own Space, in milliseconds.
+async function keysOff(tab, keys) {
+  const moments = await tab.evaluate(() => window.qdKeyMoments);
+  if (moments.length !== keys.length + 1) {
+    return Infinity;  // a press that never arrived is as late as can be
+  }
+  return Math.max(...keys.map(({ms}, i) => Math.abs(moments[i + 1] - moments[0] - ms)));
+}
+
+async function rideOnce(tab, url, shot) {
   await storeScore(tab, url, RIDE_SCORE);
   const old = parseScore(RIDE_SCORE);
   await tab.goto(url);
@@ -171,21 +211,30 @@ async function rideToBravo(context, url, {shot}) {
   await drawsAgain(tab, 5000);
   await settle(tab, 1500, 20000);
   await shot(tab, 'ride_ready');
+  await recordKeys(tab);
   const first = await tab.evaluate(() => window.qdPresents.length);
+  const keys = rideKeys();
   const start = performance.now();
   await tab.press('Space');  // the ride
   await drawsAgain(tab, 2000);
-  const late = await playKeys(tab, rideKeys(), start);
+  const late = await playKeys(tab, keys, start);
   const ended = await settle(tab, 3000, 90000);
   const rode = ended - await tab.evaluate((i) => window.qdPresents[i][0], first);
+  const off = await keysOff(tab, keys);
   await shot(tab, 'ride_goal');
   console.log(`ride by keys: ${(rode / 1000).toFixed(2)} s from its first frame to the goal ` +
-              `screen; the latest key went ${late.toFixed(0)} ms after its moment`);
+              `screen; the latest key went ${late.toFixed(0)} ms after its moment, and the ` +
+              `presses reached the page within ${off.toFixed(0)} ms of their moments`);
 
   const goal = await canvasPicture(tab);
   const headline = differingPixels(goal, 260, 40, headlines, 0, 0, 300, 60);
   if (headline > 300 * 60 * 0.02) {
-    fail(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+    const e = new Error(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+    if (off > KEYS_OFF_MS) {
+      e.message += `, but a press reached the page ${off.toFixed(0)} ms off its moment`;
+      e.keysOff = true;
+    }
+    throw e;
   }
   const time = goalTime(goal, large);
   console.log(`the goal screen shows ${(time / 100).toFixed(2)} s`);
@@ -213,15 +262,6 @@ const ENGINES = {
 // holding the pass forever.
 const STEP_MS = 300000;
 
-// promise, or a failure saying what did not end after ms.
-function within(promise, ms, what) {
-  let timer;
-  const late = new Promise((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error(`${what} did not end within ${ms / 1000} s`)), ms);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
-
 // Each step in a context of its own, so that a failed one leaves the next a clean browser.
 const STEPS = [
   {name: 'title, second tab and demo', run: titleAndDemo},
@@ -240,9 +280,16 @@ async function main() {
   let failed = 0;
   // QD_E2E_ONLY (a pattern) runs only the steps whose names match it.
   const only = process.env.QD_E2E_ONLY ? new RegExp(process.env.QD_E2E_ONLY) : null;
+  const steps = STEPS.filter((step) => !only || only.test(step.name));
+  if (steps.length === 0) {
+    // No browser started for nothing: a pass of Chromium's checks alone stays alone.
+    console.log(`${engineName}: no step matches QD_E2E_ONLY`);
+    await server.close();
+    return;
+  }
   try {
     engine = await ENGINES[engineName]();
-    for (const {name, run} of STEPS.filter((step) => !only || only.test(step.name))) {
+    for (const {name, run} of steps) {
       const context = await engine.newContext();
       if (!named) console.log(`${engineName}: ${engine.version}`);
       named = true;
