@@ -544,11 +544,17 @@ require('./citizen.js')({check, fail, sleep, openGame, watchPresents, toTitle, s
 // the pass, which would otherwise wait for ever holding the browser.
 const CHECK_MS = 300000;
 
-// Ends browser, whatever state it is in: a polite close, else its process is killed.
+// Ends browser, whatever state it is in: a polite close, else its processes are killed (the
+// browser leads a process group of its own, its renderers and helpers in it).
 async function endBrowser(browser) {
   await within(browser.close(), 30000, 'closing the browser').catch(() => {
     const child = browser.process();
-    if (child) child.kill('SIGKILL');
+    if (!child) return;
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch (e) {
+      child.kill('SIGKILL');
+    }
   });
 }
 
