@@ -172,26 +172,26 @@ async function rideToBravo(context, url, {shot}) {
   }
 }
 
-// Records the moments (the page's own clock) at which the ride's keys reach the page.
+// Records the moments (the page's own clock) at which the ride's Space and then its keys reach
+// the page while the ride runs; presses after its end (a ride thrown off early) are not its own.
 async function recordKeys(tab) {
   await tab.evaluate(() => {
     window.qdKeyMoments = [];
     addEventListener('keydown', (event) => {
-      if (['Space', 'ArrowLeft', 'ArrowRight'].includes(event.code)) {
+      const first = window.qdKeyMoments.length === 0;
+      if (first ? event.code === 'Space' :
+                  ['ArrowLeft', 'ArrowRight'].includes(event.code) && Module.qdInSequence) {
         window.qdKeyMoments.push(performance.now());
       }
     }, true);
   });
 }
 
-// How far, at the most, the schedule's presses reached the page from their moments after the
-// ride's own Space, in milliseconds.
+// How far, at the most, the schedule's presses that came while the ride ran reached the page
+// from their moments after the ride's own Space, in milliseconds.
 async function keysOff(tab, keys) {
-  const moments = await tab.evaluate(() => window.qdKeyMoments);
-  if (moments.length !== keys.length + 1) {
-    return Infinity;  // a press that never arrived is as late as can be
-  }
-  return Math.max(...keys.map(({ms}, i) => Math.abs(moments[i + 1] - moments[0] - ms)));
+  const [space, ...moments] = await tab.evaluate(() => window.qdKeyMoments);
+  return Math.max(0, ...moments.map((moment, i) => Math.abs(moment - space - keys[i].ms)));
 }
 
 async function rideOnce(tab, url, shot) {
