@@ -203,10 +203,17 @@ module.exports = function register(h) {
     }
   });
 
-  // Frozen for 10 s through the DevTools protocol in the middle of the demo.
-  check('frozen page pauses the demo', async (_, url) => {
+  // Frozen for 10 s through the DevTools protocol in the middle of a ride and of the demo. A
+  // frozen page runs no step at all, so the demo's length alone cannot tell whether the game's
+  // clock stood still: the ride's time, read from that clock, can.
+  check('frozen page pauses the ride and the demo', async (_, url) => {
     const browser = await h.launchBrowser({throttled: true});
     try {
+      const plain = await ride(browser, url, null);
+      const still = await ride(browser, url, (context, page) => freezeFor(context, page, AWAY_MS));
+      within(still.time / 100, plain.time / 100, 'the frozen ride\'s time (s)');
+      wasAway(still, 'frozen ride');
+
       const frozen = await demo(browser, url,
           (context, page) => freezeFor(context, page, AWAY_MS));
       within(frozen.seconds, h.DEMO_SECONDS, 'the frozen demo\'s length (s)');

@@ -2,7 +2,8 @@
 // upright and sideways: the cover asks for a tap; the touch controls appear in the black bars,
 // over no pixel of the picture, each at least 48x48; a tap on the mode bar (keyboard mode, where
 // taps on the picture are ignored) is undone by MENU; and a whole ride by touch alone, with
-// SLOWER taps that it needs, reaches BRAVO, its time stored and ranked after a reload. On a
+// SLOWER taps that it needs, reaches BRAVO, its time stored and ranked after a reload. On a 4:3
+// tablet, which has no bars, they lie see-through over the picture's outer edge only. On a
 // desktop page without touch the controls never appear.
 'use strict';
 const fs = require('fs');
@@ -34,9 +35,10 @@ module.exports = function addTouchChecks(check, h) {
     drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels, goalTime, parseScore,
     checkPanel, RIDE_SCORE} = h;
 
-  // A phone's screen: touch, a device pixel ratio of 3, the browser's mobile layout.
-  const phone = (p) => ({width: p.width, height: p.height, deviceScaleFactor: 3, isMobile: true,
-    hasTouch: true, isLandscape: p.width > p.height});
+  // A phone's screen: touch, a device pixel ratio of 3 (or the screen's own), the browser's
+  // mobile layout.
+  const phone = (p) => ({width: p.width, height: p.height, deviceScaleFactor: p.scale || 3,
+    isMobile: true, hasTouch: true, isLandscape: p.width > p.height});
 
   // Where the game's picture lies on the page, in CSS pixels: the largest 4:3 rectangle of the
   // canvas' own pixels, centred, as the game fits it.
@@ -57,6 +59,7 @@ module.exports = function addTouchChecks(check, h) {
     const r = e.getBoundingClientRect();
     const style = getComputedStyle(e);
     return {id: e.id, x: r.left, y: r.top, w: r.width, h: r.height,
+      opacity: Number(style.opacity),
       shown: getComputedStyle(document.getElementById('touch')).display !== 'none' &&
           style.display !== 'none' && style.visibility !== 'hidden' && r.width > 0};
   }));
@@ -105,6 +108,23 @@ module.exports = function addTouchChecks(check, h) {
     return page;
   }
 
+  // The control id of the layout byId, which must show, large enough for a finger, on the
+  // screen; returns it.
+  function fitsAFinger(byId, id, p) {
+    const c = byId[id];
+    if (!c || !c.shown) fail(`${p.name}: no ${id} on a touch screen`);
+    console.log(`${p.name}: ${id} ${c.w.toFixed(0)}x${c.h.toFixed(0)} at ` +
+                `${c.x.toFixed(0)}, ${c.y.toFixed(0)}, opacity ${c.opacity}`);
+    if (c.w < SMALLEST || c.h < SMALLEST) {
+      fail(`${p.name}: ${id} is ${c.w.toFixed(1)}x${c.h.toFixed(1)}, ` +
+           `under ${SMALLEST}x${SMALLEST}`);
+    }
+    if (c.x < 0 || c.y < 0 || c.x + c.w > p.width || c.y + c.h > p.height) {
+      fail(`${p.name}: ${id} reaches off the screen`);
+    }
+    return c;
+  }
+
   // The controls show, each large enough, over no part of the picture nor of each other, SLOWER
   // on the left thumb's side and FASTER on the right's.
   async function checkLayout(page, p) {
@@ -112,16 +132,7 @@ module.exports = function addTouchChecks(check, h) {
     const all = await controls(page);
     const byId = Object.fromEntries(all.map((c) => [c.id, c]));
     for (const id of ['touch-slower', 'touch-faster', 'touch-menu']) {
-      const c = byId[id];
-      if (!c || !c.shown) fail(`${p.name}: no ${id} on a touch screen`);
-      console.log(`${p.name}: ${id} ${c.w.toFixed(0)}x${c.h.toFixed(0)} at ` +
-                  `${c.x.toFixed(0)}, ${c.y.toFixed(0)}`);
-      if (c.w < SMALLEST || c.h < SMALLEST) {
-        fail(`${p.name}: ${id} is ${c.w.toFixed(1)}x${c.h.toFixed(1)}, under ${SMALLEST}x${SMALLEST}`);
-      }
-      if (c.x < 0 || c.y < 0 || c.x + c.w > p.width || c.y + c.h > p.height) {
-        fail(`${p.name}: ${id} reaches off the screen`);
-      }
+      const c = fitsAFinger(byId, id, p);
       const covered = overlap(c, picture);
       if (covered > 0) fail(`${p.name}: ${id} covers ${covered.toFixed(0)} px² of the picture`);
     }
@@ -243,6 +254,55 @@ module.exports = function addTouchChecks(check, h) {
           await context.close();
         });
   }
+
+  // A 4:3 tablet (touch, device pixel ratio 2) has no bars: the controls lie over the
+  // picture's outer edge, see-through, at least 48x48, SLOWER and FASTER over its lower corners,
+  // and leave its middle to the picture's own taps, which start a ride as on a phone.
+  const TABLET = {name: 'tablet', width: 1024, height: 768, scale: 2};
+  const EDGE = 0.15;  // the share of the picture's width each side that is its outer edge
+
+  async function checkOverlay(page, p) {
+    const picture = await pictureRect(page);
+    const all = await controls(page);
+    const byId = Object.fromEntries(all.map((c) => [c.id, c]));
+    for (const id of ['touch-slower', 'touch-faster', 'touch-menu']) {
+      const c = fitsAFinger(byId, id, p);
+      if (!(c.opacity <= 0.5)) fail(`${p.name}: ${id} hides the picture (opacity ${c.opacity})`);
+      const left = c.x + c.w <= picture.x + picture.w * EDGE;
+      const right = c.x >= picture.x + picture.w * (1 - EDGE);
+      if (!left && !right) fail(`${p.name}: ${id} lies over the middle of the picture`);
+      if (id !== 'touch-menu' && c.y < picture.y + picture.h / 2) {
+        fail(`${p.name}: ${id} is not over a lower corner`);
+      }
+    }
+    for (let i = 0; i < all.length; i++) {
+      for (let j = i + 1; j < all.length; j++) {
+        if (overlap(all[i], all[j]) > 0) fail(`${p.name}: ${all[i].id} overlaps ${all[j].id}`);
+      }
+    }
+    const slower = byId['touch-slower'], faster = byId['touch-faster'];
+    if (slower.x + slower.w > picture.x + picture.w / 2 || faster.x < picture.x + picture.w / 2) {
+      fail(`${p.name}: SLOWER is not on the left and FASTER on the right`);
+    }
+  }
+
+  check('touch tablet 4:3: the controls over the picture\'s lower corners, see-through',
+      async (browser, url) => {
+        const context = await browser.createBrowserContext();
+        await storeScore(context, url, RIDE_SCORE);
+        const page = await openPhone(context, url, TABLET);
+        await checkOverlay(page, TABLET);
+        await shot(page, 'touch_tablet_title');
+        await tapPicture(page, 200, 500);  // PLAY, between the controls
+        await drawsAgain(page, 5000);
+        await settle(page, 1500, 20000);
+        await tapPicture(page, 400, 300);  // the ready screen, at rest until the ride starts
+        await drawsAgain(page, 2000);
+        await sleep(3000);
+        await shot(page, 'touch_tablet_ride');
+        await checkOverlay(page, TABLET);
+        await context.close();
+      });
 
   // A desktop page without touch: the cover asks for a click and no control appears, also
   // after clicks on the picture.
