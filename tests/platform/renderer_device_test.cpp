@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/sdl/renderer_device.h"
@@ -104,6 +105,11 @@ const ChoiceCase kChoices[] = {
     {"SoftwareOpenGlGpu", "software", {true, "opengl", kIntelGl}, kProcessor},
     {"SoftwareD3d9NoName", "software", {true, "direct3d", ""}, kProcessor},
 };
+
+// A failing row is named by its label, not by its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class RendererChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
