@@ -55,4 +55,14 @@ std::string RendererDeviceName(SDL_Renderer* renderer) {
   return SystemRendererDevice(renderer, name);
 }
 
+RendererFound FindRenderer(SDL_Renderer* renderer) {
+  RendererFound found;
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return found;
+  found.made = true;
+  found.backEnd = info.name ? info.name : "";
+  found.device = RendererDeviceName(renderer);
+  return found;
+}
+
 }  // namespace qd

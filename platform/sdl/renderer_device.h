@@ -15,6 +15,17 @@ bool IsSoftwareRasterizer(const std::string& device);
 // The names of the devices behind the renderer, as far as they can be read ("" when none).
 std::string RendererDeviceName(SDL_Renderer* renderer);
 
+// What stands behind a renderer SDL made: SDL's name for its back end ("direct3d",
+// "direct3d11", "opengl", "software", ...) and the names of its devices.
+struct RendererFound {
+  bool made = false;  // whether SDL made a renderer at all
+  std::string backEnd;
+  std::string device;
+};
+
+// What stands behind this renderer; not made for none.
+RendererFound FindRenderer(SDL_Renderer* renderer);
+
 // The system's own part of RendererDeviceName: the device behind a renderer of its own
 // interfaces (Direct3D on Windows, and the host's OpenGL that Wine draws Direct3D with); ""
 // for others.

@@ -41,6 +41,16 @@ RendererKind RendererKindFromName(const char* name) {
   return RendererKind::Automatic;
 }
 
+RendererKind ChooseRenderer(RendererKind asked, const RendererFound& found) {
+  if (asked != RendererKind::Automatic) return asked;
+  // SDL's own software renderer, or a device that is a software rasterizer behind Direct3D,
+  // OpenGL or any other back end: the processor draws either way, and writing the window's
+  // pixels directly is faster and far smaller.
+  const bool processor =
+      !found.made || found.backEnd == "software" || IsSoftwareRasterizer(found.device);
+  return processor ? RendererKind::Software : RendererKind::Accelerated;
+}
+
 bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string& error) {
   Close();
   // With no graphics device at all, OpenGL would only be Mesa drawing on the processor.
@@ -82,9 +92,10 @@ bool SdlWindow::Open(int32_t picW, int32_t picH, RendererKind kind, std::string&
   const Uint32 wanted =
       kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, wanted | SDL_RENDERER_TARGETTEXTURE));
-  if (kind == RendererKind::Automatic && (!renderer_ || OnSoftwareDevice())) {
-    // A renderer drawn by the processor (OpenGL or Direct3D on a software rasterizer) is
-    // slower and far larger than writing the window's pixels directly.
+  // Only the automatic choice asks what stands behind the renderer (under Wine that takes a
+  // second OpenGL context).
+  if (kind == RendererKind::Automatic &&
+      ChooseRenderer(kind, FindRenderer(renderer_.get())) == RendererKind::Software) {
     return Open(picW, picH, RendererKind::Software, error);
   }
   if (!renderer_) {
@@ -242,10 +253,6 @@ GamePoint SdlWindow::ToGame(int32_t windowX, int32_t windowY) const {
   OutputSize(outW, outH);
   return WindowToGame(static_cast<float>(windowX), static_cast<float>(windowY), winW, winH, outW,
                       outH, picW_, picH_);
-}
-
-bool SdlWindow::OnSoftwareDevice() const {
-  return IsSoftwareRasterizer(RendererDeviceName(renderer_.get()));
 }
 
 std::string SdlWindow::RendererName() const {

@@ -11,6 +11,7 @@
 #include "platform/enlarge.h"
 #include "platform/pixels.h"
 #include "platform/sdl/display_fit.h"
+#include "platform/sdl/renderer_device.h"
 
 namespace qd {
 
@@ -34,6 +35,11 @@ enum class RendererKind { Automatic, Accelerated, Software };
 
 // The kind named by QD_RENDERER ("software", "accelerated"); Automatic for anything else.
 RendererKind RendererKindFromName(const char* name);
+
+// The way of presenting a window asked for `asked` keeps once SDL has made (or failed to make)
+// its renderer: a forced kind stays; the automatic choice gives a missing renderer, or one the
+// processor draws behind through whatever back end, to the processor's path (Software).
+RendererKind ChooseRenderer(RendererKind asked, const RendererFound& found);
 
 class SdlWindow {
  public:
@@ -71,8 +77,6 @@ class SdlWindow {
   void ShowWithRenderer();
   void UpdateGeometry();
   void OutputSize(int& w, int& h) const;
-  // Whether the renderer's device is a software rasterizer, whatever its interface.
-  bool OnSoftwareDevice() const;
 
   std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
   // The graphics card's path.
