@@ -107,7 +107,11 @@ module.exports = function register(h) {
   }
 
   // A player ride by the schedule's keys from the title to the goal screen; away(page), when
-  // given, runs once the ride is mid-way, and the keys after it come as much later as it took.
+  // given, runs once, in the middle of the schedule's longest stretch without presses, and the
+  // keys after it come as much later as the page was away by its own account: the game's clock
+  // stood still that long. Putting the page away and bringing it back take time of their own,
+  // during which the ride runs on (on a busy machine, seconds): the stretch absorbs it, so no
+  // press comes late for it.
   // Returns the ride's time in hundredths as the store keeps it.
   async function ride(browser, url, away) {
     const {context, page} = await gameAtTitle(browser, url, h.RIDE_SCORE);
@@ -120,16 +124,21 @@ module.exports = function register(h) {
     await h.drawsAgain(page, 5000);
     await h.settle(page, 1500, 20000);
     const keys = h.rideKeys();
-    const middle = keys[Math.floor(keys.length / 2)].ms;
+    const gap = keys.slice(1).map((k, i) => [keys[i].ms, k.ms])
+        .reduce((a, b) => (b[1] - b[0] > a[1] - a[0] ? b : a));
+    const awayAt = (gap[0] + gap[1]) / 2;
     const start = performance.now();
     await page.keyboard.press('Space');  // the ride
     await h.drawsAgain(page, 2000);
     let shift = 0;
+    let awayDone = false;
     for (const {ms, key} of keys) {
-      if (away && shift === 0 && ms >= middle) {
-        const from = performance.now();
+      if (away && !awayDone && ms > awayAt) {
+        const until = start + awayAt - performance.now();
+        if (until > 0) await sleep(until);
         await away(context, page);
-        shift = performance.now() - from;
+        awayDone = true;
+        shift = await awayMs(page);
       }
       const wait = start + shift + ms - performance.now();
       if (wait > 0) await sleep(wait);
