@@ -2,7 +2,7 @@
 # The browser build: installs Debian's emscripten, builds SDL2, SDL2_mixer and SDL2_image from
 # Debian's source packages into a cache with emscripten, builds the game as a static page (a
 # folder any static web host serves), runs the game-logic tests under node and the page's
-# end-to-end tests in Debian's Chromium, and beside them a smoke set in Firefox ESR and WebKit.
+# end-to-end tests in Debian's Chromium, then a smoke set of them in Firefox ESR and WebKit.
 # Usage: tools/scripts/web.sh [deps|sdl|sdl-checks|build|test|e2e|smoke|all] (default all);
 # deps installs the packages and the deb-src entry and stops; sdl-checks renews the SDL builds'
 # stale configure-check answers and proves that each answers file changes no configure result;
@@ -128,26 +128,14 @@ web_node_path() {
   echo "$(cd "$QD_WEB_BUILD/e2e" && pwd)/node_modules"
 }
 
-# The page in real browsers: every check in Debian's Chromium, and meanwhile the smoke set in
-# the other engines, whose output follows Chromium's; each engine's checks run even when
-# another's failed. The checks judge pace by the game's own trace, so engines that share the
-# machine cost each other time, never a verdict.
+# The page in real browsers: every check in Debian's Chromium, then the smoke set in the other
+# engines; each engine's checks run even when another's failed.
 web_e2e() {
   web_modules || return 1
-  local rc=0 start=$SECONDS smoke smoke_log
-  smoke_log=$(mktemp)
-  web_smoke >"$smoke_log" 2>&1 &
-  smoke=$!
-  if NODE_PATH="$(web_node_path)" node tests/e2e/web/run.js "$QD_WEB_BUILD/page"     tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots"; then
-    echo "chromium checks passed in $((SECONDS - start)) s"
-  else
-    echo "chromium checks FAILED after $((SECONDS - start)) s"
-    rc=1
-  fi
-  wait "$smoke" || rc=1
-  echo "---- the smoke sets in Firefox and WebKit (run beside Chromium's checks)"
-  cat "$smoke_log"
-  rm -f "$smoke_log"
+  local rc=0
+  NODE_PATH="$(web_node_path)" node tests/e2e/web/run.js "$QD_WEB_BUILD/page" \
+    tests/golden/title.bmp "$QD_WEB_BUILD/e2e/screenshots" || rc=1
+  web_smoke || rc=1
   return $rc
 }
 
