@@ -151,15 +151,16 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
   await judgeDemo(tab, (ended - clicked) / 1000);
 }
 
-// From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
-// stored SCORE.txt, and after a reload on the title's ranking panel.
 // The keyed ride reaches BRAVO whenever each press lands within this many milliseconds of its
-// moment (the desktop's keyed_ride_test proves it on the fake clock); a ride whose presses
-// reached the page later than that says nothing of the game.
+// moment on a page that keeps to real time within 2 % (the desktop's keyed_ride_test proves it
+// on the fake clock); a ride whose presses reached the page later than that says nothing of the
+// game.
 const KEYS_OFF_MS = 300;
 
-// Plays the ride again, once, when it missed BRAVO only because the machine held its presses
-// back past KEYS_OFF_MS; a ride whose presses came on time and missed fails.
+// From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
+// stored SCORE.txt, and after a reload on the title's ranking panel. The ride is played again,
+// once, when it missed BRAVO only because the machine held its presses back past KEYS_OFF_MS; a
+// ride whose presses came on time and missed fails.
 async function rideToBravo(context, url, {shot}) {
   const tab = await openTab(context, 800, 600);
   for (let attempt = 1; ; attempt++) {
