@@ -51,6 +51,8 @@ class StepTimer {
   int64_t MarginNs() const { return marginNs_; }
   // Where the current period ends, by the timer's own arithmetic.
   int64_t DeadlineNs() const { return startNs_ + periodNs_; }
+  // The length of each period since the last Start.
+  int64_t PeriodNs() const { return periodNs_; }
   // The clock as the timer read it when the last Start was called, when the last wait began
   // and when it returned: a step trace rebuilds the periods from these and checks the
   // timer's arithmetic against its own.

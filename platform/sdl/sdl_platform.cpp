@@ -159,6 +159,7 @@ void SdlPlatform::SetTimeKeeper(int32_t ms) {
 }
 
 void SdlPlatform::WaitTimeElapsed() {
+  PacedStepWaits(timer_.PeriodNs());
   if (!trace_) {
     timer_.Wait();
     return;
