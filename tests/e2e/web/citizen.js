@@ -27,6 +27,10 @@ module.exports = function register(h) {
       document.addEventListener('visibilitychange', () => note(document.visibilityState));
       document.addEventListener('freeze', () => note('frozen'));
       document.addEventListener('resume', () => note('resumed'));
+      // And every key that reached it, with the game's clock then, for a ride that failed.
+      window.qdKeysGot = [];
+      addEventListener('keydown', (e) => window.qdKeysGot.push(
+          `${e.code}@${window.Module && Module.qdPacedMs ? Module.qdPacedMs() : 0}`), true);
     });
   }
 
@@ -106,13 +110,12 @@ module.exports = function register(h) {
     return {context, page};
   }
 
-  // A player ride by the schedule's keys from the title to the goal screen; away(page), when
-  // given, runs once, in the middle of the schedule's longest stretch without presses, and the
-  // keys after it come as much later as the page was away by its own account: the game's clock
-  // stood still that long. Putting the page away and bringing it back take time of their own,
-  // during which the ride runs on (on a busy machine, seconds): the stretch absorbs it, so no
-  // press comes late for it.
-  // Returns the ride's time in hundredths as the store keeps it.
+  // A player ride by the schedule's keys from the title to the goal screen, pressed by the
+  // game's own clock. away(context, page), when given, runs once, when that clock reaches the
+  // middle of the schedule's longest stretch without presses: the clock stands still while the
+  // page is away, so the keys after it need no shift, and the time it takes to put the page
+  // away and bring it back is the stretch's to absorb. Returns the ride's time in hundredths as
+  // the store keeps it, how long the page was away and how many frames it presented meanwhile.
   async function ride(browser, url, away) {
     const {context, page} = await gameAtTitle(browser, url, h.RIDE_SCORE);
     const old = h.parseScore(h.RIDE_SCORE).totals;
@@ -127,27 +130,26 @@ module.exports = function register(h) {
     const gap = keys.slice(1).map((k, i) => [keys[i].ms, k.ms])
         .reduce((a, b) => (b[1] - b[0] > a[1] - a[0] ? b : a));
     const awayAt = (gap[0] + gap[1]) / 2;
-    const start = performance.now();
+    const presses = keys.map((k) => ({...k, press: true}));
+    if (away) {
+      presses.splice(presses.findIndex((p) => p.ms > awayAt), 0, {ms: awayAt, press: false});
+    }
+    const from = await h.pacedMs(page);
+    await h.recordArrivals(page, 'keydown');
     await page.keyboard.press('Space');  // the ride
     await h.drawsAgain(page, 2000);
-    let shift = 0;
-    let awayDone = false;
-    for (const {ms, key} of keys) {
-      if (away && !awayDone && ms > awayAt) {
-        const until = start + awayAt - performance.now();
-        if (until > 0) await sleep(until);
-        await away(context, page);
-        awayDone = true;
-        shift = await awayMs(page);
-      }
-      const wait = start + shift + ms - performance.now();
-      if (wait > 0) await sleep(wait);
-      await page.keyboard.press(key);
-    }
+    await h.playPaced(page, presses, from,
+        (p) => (p.press ? page.keyboard.press(p.key) : away(context, page)));
     await h.settle(page, 3000, 120000);
+    const off = await h.arrivalsOff(page, keys, from);
     const stored = h.parseScore(await h.storedScore(context, url)).totals;
     const added = stored.filter((t) => !old.includes(t));
-    if (added.length !== 1) fail(`the ride stored no new time (${stored})`);
+    if (added.length !== 1) {
+      await h.shot(page, `ride_failed_${away ? 'away' : 'plain'}`);
+      const got = await page.evaluate(() => window.qdKeysGot.join(' '));
+      throw h.rideFailure(`the ride stored no new time (${stored}); the keys that reached the ` +
+                          `page, at the game's clock: ${got}`, off);
+    }
     const result = {time: added[0], away: await awayMs(page), whileAway: await presentsWhileAway(page)};
     await context.close();
     return result;
@@ -161,6 +163,8 @@ module.exports = function register(h) {
     const clicked = await page.evaluate(() => window.qdClicked);
     await sleep(12000);
     await away(context, page);
+    // The page is back before the game has drawn again: quiet is waited for only after that.
+    await h.drawsAgain(page, 10000);
     const ended = await h.settle(page, 3000, 120000);
     const gone = await awayMs(page);
     const result = {seconds: (ended - clicked - gone) / 1000, away: gone,
@@ -193,8 +197,9 @@ module.exports = function register(h) {
   check('hidden page pauses the ride and the demo', async (_, url) => {
     const browser = await h.launchBrowser({throttled: true});
     try {
-      const plain = await ride(browser, url, null);
-      const hidden = await ride(browser, url, (context, page) => hideFor(context, page, AWAY_MS));
+      const plain = await h.rideTwiceIfOff(() => ride(browser, url, null));
+      const hidden = await h.rideTwiceIfOff(() =>
+        ride(browser, url, (context, page) => hideFor(context, page, AWAY_MS)));
       within(hidden.time / 100, plain.time / 100, 'the hidden ride\'s time (s)');
       wasAway(hidden, 'hidden ride');
 
@@ -218,8 +223,9 @@ module.exports = function register(h) {
   check('frozen page pauses the ride and the demo', async (_, url) => {
     const browser = await h.launchBrowser({throttled: true});
     try {
-      const plain = await ride(browser, url, null);
-      const still = await ride(browser, url, (context, page) => freezeFor(context, page, AWAY_MS));
+      const plain = await h.rideTwiceIfOff(() => ride(browser, url, null));
+      const still = await h.rideTwiceIfOff(() =>
+        ride(browser, url, (context, page) => freezeFor(context, page, AWAY_MS)));
       within(still.time / 100, plain.time / 100, 'the frozen ride\'s time (s)');
       wasAway(still, 'frozen ride');
 

@@ -18,6 +18,7 @@ function puppeteerContext(context, keyNames = {}) {
         if (m.type() === 'error') console.log(`page says: ${m.text()}`);
       });
       if (width) await page.setViewport({width, height});
+      let cdp = null;
       return {
         evaluate: (fn, ...args) => page.evaluate(fn, ...args),
         goto: (url) => page.goto(url),
@@ -28,6 +29,12 @@ function puppeteerContext(context, keyNames = {}) {
         press: (name) => page.keyboard.press(key(name)),
         front: () => page.bringToFront(),
         screenshot: (file) => page.screenshot({path: file}),
+        // Slows the page's processor rate times (1: its own pace again); Chromium only. The
+        // session stays: the browser drops a session's emulation when it is detached.
+        throttle: async (rate) => {
+          cdp = cdp || await page.target().createCDPSession();
+          await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+        },
         close: () => page.close(),
       };
     },

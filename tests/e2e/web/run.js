@@ -22,7 +22,8 @@ const {puppeteerContext} = require('./puppeteer_tabs.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, sleep, fail, readBmp, putScore, readScore, firstPresent, settle,
   differingShare, canvasPicture, differingPixels, toTitle, drawsAgain, gamePicture, goalTime,
-  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore, within,
+  parseScore, checkPanel, RIDE_SCORE, rideKeys, inStore, within, pacedMs, playPaced, recordArrivals,
+  arrivalsOff, rideFailure, rideTwiceIfOff,
 } = require('./shared.js');
 const {shooter, rideToBravo} = require('./smoke.js');
 
@@ -436,6 +437,20 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
   await context.close();
 });
 
+// The keyed ride on a page slowed below real time (its processor throttled, as a busy machine
+// or a slow phone does): the keys follow the game's own clock, so the same ride reaches BRAVO,
+// only slower on the wall clock.
+const SLOW_RIDE_RATE = 20;
+check('slowed page: player ride by keyboard to BRAVO', async (browser, url) => {
+  const context = puppeteerContext(await browser.createBrowserContext());
+  const slower = await rideToBravo(context, url, {shot: shooter(null), slowBy: SLOW_RIDE_RATE});
+  console.log(`throttled ${SLOW_RIDE_RATE}x: the ride took ${slower.toFixed(2)} times its own ` +
+              'clock on the wall clock');
+  // A throttle that left the page at real time would prove nothing of the schedule.
+  if (slower < 1.2) fail(`the throttled page kept to real time (${slower.toFixed(2)})`);
+  await context.close();
+});
+
 // A standard pad through the browser's Gamepad API, there before the page loads: the page
 // sees it through navigator.getGamepads() and the gamepadconnected event.
 function installPad(page) {
@@ -501,7 +516,8 @@ check('pad', async (browser, url) => {
 // The phone's checks (touch_checks.js), with the helpers above.
 require('./touch_checks.js')(check, {fail, sleep, shot, storeScore, storedScore, watchPresents,
   firstPresent, settle, drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels,
-  goalTime, parseScore, checkPanel, RIDE_SCORE});
+  goalTime, parseScore, checkPanel, pacedMs, playPaced, recordArrivals, arrivalsOff, rideFailure,
+  RIDE_SCORE});
 
 // Sharing the best ride, rivals from a link and a dropped file, the replay (share_checks.js).
 require('./share_checks.js')(check, {fail, sleep, shot, openGame, firstPresent,
@@ -537,7 +553,8 @@ async function launchBrowser({throttled = false} = {}) {
 // The page as a browser citizen: hidden and frozen pages, keys, leaving, tabs, offline.
 require('./citizen.js')({check, fail, sleep, openGame, watchPresents, toTitle, settle, drawsAgain, shot,
   storeScore, storedScore, parseScore, rideKeys, launchBrowser, serve, pageDir, RIDE_SCORE,
-  TITLE_SCORE, DEMO_SECONDS});
+  TITLE_SCORE, DEMO_SECONDS, pacedMs, playPaced, recordArrivals, arrivalsOff, rideFailure,
+  rideTwiceIfOff});
 
 // How long a check may take at the most. A check whose browser stops answering or dies fails
 // with that said, and the next check gets a new browser: one lost browser costs one check, never

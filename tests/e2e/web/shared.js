@@ -285,17 +285,107 @@ async function drawsAgain(page, timeoutMs) {
       'the game drew nothing new');
 }
 
-// Presses the schedule's keys on tab (its press(key)), each at its moment after start (node's
-// milliseconds).
-async function playKeys(tab, keys, start) {
-  const late = [];
-  for (const {ms, key} of keys) {
-    const wait = start + ms - performance.now();
-    if (wait > 0) await sleep(wait);
-    late.push(performance.now() - start - ms);
-    await tab.press(key);
+// ---- Presses timed by the game's own clock ----
+
+// The game's clock of its paced steps (Module.qdPacedMs), in milliseconds: the sum of the
+// periods of every step it started. It stands still between sequences and while the page is
+// away, and runs slow with the ride when a busy machine slows the page below real time, so a
+// schedule timed by it lands in the same steps however fast the page runs. 0 before the
+// game's first step.
+function pacedMs(page) {
+  return page.evaluate(() => (Module.qdPacedMs ? Module.qdPacedMs() : 0));
+}
+
+// How long the game's clock may stand still, with a sequence to come or running, before a
+// schedule stops waiting for it: a game that stopped stepping fails instead of hanging.
+const STILL_MS = 20000;
+
+// Waits in the page until the game's clock reaches at. Returns how far past at the page saw
+// it (its last step's period at most, on a page that gets its turn every step), or null when
+// the sequence that began after from ended first (a ride thrown off or over).
+async function untilPaced(page, from, at) {
+  const seen = await page.evaluate((from, at, stillMs) => new Promise((resolve) => {
+    let last = -1;
+    let since = 0;
+    const look = () => {
+      const now = Module.qdPacedMs ? Module.qdPacedMs() : 0;
+      if (now >= at) return resolve(now - at);
+      if (now > from && !Module.qdInSequence) return resolve(null);
+      if (now !== last) {
+        last = now;
+        since = performance.now();
+      } else if (performance.now() - since > stillMs) {
+        return resolve('still');
+      }
+      setTimeout(look, 1);
+    };
+    look();
+  }), from, at, STILL_MS);
+  if (seen === 'still') fail(`the game's clock stood still for ${STILL_MS / 1000} s at ${at - from} ms`);
+  return seen;
+}
+
+// Presses the schedule on the page: press(p) for each p of presses once the game's clock has
+// run p.ms past from (read before the press that starts the sequence); after(p, i), when
+// given, runs after each. Stops when the sequence ends. Returns the most the clock had run
+// past a moment when the page saw it.
+async function playPaced(page, presses, from, press, after) {
+  let late = 0;
+  for (const [i, p] of presses.entries()) {
+    const seen = await untilPaced(page, from, from + p.ms);
+    if (seen === null) break;
+    late = Math.max(late, seen);
+    await press(p);
+    if (after) await after(p, i);
   }
-  return Math.max(...late);
+  return late;
+}
+
+// Has the page note the game's clock at every event of type (keydown, pointerdown) that
+// reaches it, from now on.
+function recordArrivals(page, type) {
+  return page.evaluate((type) => {
+    window.qdArrivals = [];
+    addEventListener(type, () => window.qdArrivals.push(Module.qdPacedMs ? Module.qdPacedMs() : 0),
+        true);
+  }, type);
+}
+
+// How far, at the most, the game's clock stood from each press's moment when the press reached
+// the page: the arrivals after the first (the press that starts the sequence), each against
+// its press of the schedule, in milliseconds.
+async function arrivalsOff(page, presses, from) {
+  const arrivals = (await page.evaluate(() => window.qdArrivals)).slice(1);
+  return Math.max(0, ...arrivals.slice(0, presses.length)
+      .map((at, i) => Math.abs(at - from - presses[i].ms)));
+}
+
+// The rides reach BRAVO whenever each press lands within this many milliseconds of the game's
+// clock of its moment (the desktop's keyed_ride_test proves it on the fake clock). A press that
+// lands later was held back by the machine between the page seeing its moment and the press
+// reaching it: such a ride says nothing of the game.
+const PRESS_OFF_MS = 300;
+
+// A failure of a ride: marked pressesOff when a press landed more than PRESS_OFF_MS off.
+function rideFailure(message, off) {
+  const e = new Error(off > PRESS_OFF_MS ?
+      `${message}, but a press reached the page ${off.toFixed(0)} ms of the game's clock off its ` +
+      'moment' : message);
+  e.pressesOff = off > PRESS_OFF_MS;
+  return e;
+}
+
+// ride(), and once more when it failed only because a press landed too far off its moment; a
+// ride whose presses came on time and missed fails.
+async function rideTwiceIfOff(ride) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await ride();
+    } catch (e) {
+      if (!e.pressesOff || attempt === 2) throw e;
+      console.log(`${e.message}: the ride is played again`);
+    }
+  }
 }
 
 // promise, or a failure saying what did not end after ms (marked late).
@@ -314,6 +404,6 @@ function within(promise, ms, what) {
 module.exports = {
   DEMO_SECONDS, STORE, SCORE_PATH, TITLE_SCORE, RIDE_SCORE, sleep, fail, readBmp, putScore,
   readScore, inStore, waitUntil, firstPresent, settle, differingShare, rideKeys, gamePicture,
-  canvasPicture, differingPixels, goalTime, parseScore, checkPanel, toTitle, drawsAgain, playKeys,
-  within,
+  canvasPicture, differingPixels, goalTime, parseScore, checkPanel, toTitle, drawsAgain, pacedMs,
+  playPaced, recordArrivals, arrivalsOff, rideFailure, rideTwiceIfOff, within,
 };

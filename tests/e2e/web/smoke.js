@@ -14,7 +14,8 @@ const {judgePace} = require('./pace.js');
 const {
   DEMO_SECONDS, TITLE_SCORE, RIDE_SCORE, fail, readBmp, putScore, readScore, waitUntil,
   settle, differingShare, rideKeys, gamePicture, canvasPicture, differingPixels, goalTime,
-  parseScore, checkPanel, toTitle, drawsAgain, playKeys, within,
+  parseScore, checkPanel, toTitle, drawsAgain, pacedMs, playPaced, recordArrivals, arrivalsOff,
+  rideFailure, rideTwiceIfOff, within,
 } = require('./shared.js');
 
 // shot(tab, name) saves a screenshot of the tab as name.png in folder (when there is one).
@@ -151,51 +152,18 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
   await judgeDemo(tab, (ended - clicked) / 1000);
 }
 
-// The keyed ride reaches BRAVO whenever each press lands within this many milliseconds of its
-// moment on a page that keeps to real time within 2 % (the desktop's keyed_ride_test proves it
-// on the fake clock); a ride whose presses reached the page later than that says nothing of the
-// game.
-const KEYS_OFF_MS = 300;
-
 // From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
-// stored SCORE.txt, and after a reload on the title's ranking panel. The ride is played again,
-// once, when it missed BRAVO only because the machine held its presses back past KEYS_OFF_MS; a
-// ride whose presses came on time and missed fails.
-async function rideToBravo(context, url, {shot}) {
+// stored SCORE.txt, and after a reload on the title's ranking panel. The keys are pressed by
+// the game's own clock; the ride is played again, once, when it missed BRAVO only because the
+// machine held a press back (rideTwiceIfOff). With slowBy (a tab that can throttle), the
+// processor is slowed that many times from the ready screen to the goal screen. Returns how
+// many times longer than the game's own clock the ride took on the wall clock.
+async function rideToBravo(context, url, {shot, slowBy}) {
   const tab = await openTab(context, 800, 600);
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await rideOnce(tab, url, shot);
-    } catch (e) {
-      if (!e.keysOff || attempt === 2) throw e;
-      console.log(`${e.message}: the ride is played again`);
-    }
-  }
+  return rideTwiceIfOff(() => rideOnce(tab, url, shot, slowBy));
 }
 
-// Records the moments (the page's own clock) at which the ride's Space and then its keys reach
-// the page while the ride runs; presses after its end (a ride thrown off early) are not its own.
-async function recordKeys(tab) {
-  await tab.evaluate(() => {
-    window.qdKeyMoments = [];
-    addEventListener('keydown', (event) => {
-      const first = window.qdKeyMoments.length === 0;
-      if (first ? event.code === 'Space' :
-                  ['ArrowLeft', 'ArrowRight'].includes(event.code) && Module.qdInSequence) {
-        window.qdKeyMoments.push(performance.now());
-      }
-    }, true);
-  });
-}
-
-// How far, at the most, the schedule's presses that came while the ride ran reached the page
-// from their moments after the ride's own Space, in milliseconds.
-async function keysOff(tab, keys) {
-  const [space, ...moments] = await tab.evaluate(() => window.qdKeyMoments);
-  return Math.max(0, ...moments.map((moment, i) => Math.abs(moment - space - keys[i].ms)));
-}
-
-async function rideOnce(tab, url, shot) {
+async function rideOnce(tab, url, shot, slowBy) {
   await storeScore(tab, url, RIDE_SCORE);
   const old = parseScore(RIDE_SCORE);
   await tab.goto(url);
@@ -212,30 +180,29 @@ async function rideOnce(tab, url, shot) {
   await drawsAgain(tab, 5000);
   await settle(tab, 1500, 20000);
   await shot(tab, 'ride_ready');
-  await recordKeys(tab);
   const first = await tab.evaluate(() => window.qdPresents.length);
   const keys = rideKeys();
-  const start = performance.now();
+  const from = await pacedMs(tab);
+  await recordArrivals(tab, 'keydown');
+  if (slowBy) await tab.throttle(slowBy);
   await tab.press('Space');  // the ride
   await drawsAgain(tab, 2000);
-  const late = await playKeys(tab, keys, start);
-  const ended = await settle(tab, 3000, 90000);
+  const late = await playPaced(tab, keys, from, ({key}) => tab.press(key));
+  const ended = await settle(tab, 3000, 240000);
+  if (slowBy) await tab.throttle(1);
   const rode = ended - await tab.evaluate((i) => window.qdPresents[i][0], first);
-  const off = await keysOff(tab, keys);
+  const paced = await pacedMs(tab) - from;
+  const off = await arrivalsOff(tab, keys, from);
   await shot(tab, 'ride_goal');
   console.log(`ride by keys: ${(rode / 1000).toFixed(2)} s from its first frame to the goal ` +
-              `screen; the latest key went ${late.toFixed(0)} ms after its moment, and the ` +
-              `presses reached the page within ${off.toFixed(0)} ms of their moments`);
+              `screen (the game's clock ran ${(paced / 1000).toFixed(2)} s); the game's clock was at most ${late.toFixed(0)} ms past a key's moment ` +
+              `when the page saw it, and the presses reached the page within ${off.toFixed(0)} ` +
+              'ms of their moments by that clock');
 
   const goal = await canvasPicture(tab);
   const headline = differingPixels(goal, 260, 40, headlines, 0, 0, 300, 60);
   if (headline > 300 * 60 * 0.02) {
-    const e = new Error(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
-    if (off > KEYS_OFF_MS) {
-      e.message += `, but a press reached the page ${off.toFixed(0)} ms off its moment`;
-      e.keysOff = true;
-    }
-    throw e;
+    throw rideFailure(`no "BRAVO !" on the goal screen (${headline} pixels differ)`, off);
   }
   const time = goalTime(goal, large);
   console.log(`the goal screen shows ${(time / 100).toFixed(2)} s`);
@@ -252,6 +219,7 @@ async function rideOnce(tab, url, shot) {
   await toTitle(tab);
   await shot(tab, 'ride_reloaded');
   checkPanel(await canvasPicture(tab), small, want, 'after the reload');
+  return rode / paced;
 }
 
 const ENGINES = {

@@ -33,7 +33,7 @@ function rideTaps(fail) {
 module.exports = function addTouchChecks(check, h) {
   const {fail, sleep, shot, storeScore, storedScore, watchPresents, firstPresent, settle,
     drawsAgain, coveredShare, gamePicture, canvasPicture, differingPixels, goalTime, parseScore,
-    checkPanel, RIDE_SCORE} = h;
+    checkPanel, pacedMs, playPaced, recordArrivals, arrivalsOff, rideFailure, RIDE_SCORE} = h;
 
   // A phone's screen: touch, a device pixel ratio of 3 (or the screen's own), the browser's
   // mobile layout.
@@ -204,35 +204,35 @@ module.exports = function addTouchChecks(check, h) {
             '#touch-slower': await middleOf(page, '#touch-slower')};
           const go = p.startBy === 'FASTER' ? at['#touch-faster'] : await pictureAt(page, 400, 300);
           const first = await page.evaluate(() => window.qdPresents.length);
-          const start = performance.now();
+          const taps = rideTaps(fail);
+          const from = await pacedMs(page);
+          await recordArrivals(page, 'pointerdown');
           await page.touchscreen.tap(go.x, go.y);  // the ride
           await drawsAgain(page, 2000);
-          const late = [];
           let shotTaken = false;
-          const taps = rideTaps(fail);
-          for (const [i, {ms, id}] of taps.entries()) {
-            const wait = start + ms - performance.now();
-            if (wait > 0) await sleep(wait);
-            late.push(performance.now() - start - ms);
-            await page.touchscreen.tap(at[id].x, at[id].y);
-            // A screenshot this large takes seconds: only in the first long pause between taps.
-            if (!shotTaken && i + 1 < taps.length && taps[i + 1].ms - ms > 10000) {
-              shotTaken = true;
-              await shot(page, `touch_${p.name}_ride`);
-            }
-          }
+          const late = await playPaced(page, taps, from, ({id}) => page.touchscreen.tap(at[id].x, at[id].y),
+              async ({ms}, i) => {
+                // A screenshot this large takes seconds: only in the first long pause between
+                // taps.
+                if (!shotTaken && i + 1 < taps.length && taps[i + 1].ms - ms > 10000) {
+                  shotTaken = true;
+                  await shot(page, `touch_${p.name}_ride`);
+                }
+              });
           const ended = await settle(page, 3000, 90000);
           const rode = ended - await page.evaluate((i) => window.qdPresents[i][0], first);
+          const off = await arrivalsOff(page, taps, from);
           await shot(page, `touch_${p.name}_goal`);
           console.log(`${p.name} ride by taps: ${(rode / 1000).toFixed(2)} s from its first ` +
-                      `frame to the goal screen; the latest tap went ` +
-                      `${Math.max(...late).toFixed(0)} ms after its moment`);
+                      `frame to the goal screen; the game's clock was at most ${late.toFixed(0)} ` +
+                      `ms past a tap's moment when the page saw it, and the taps reached the page ` +
+                      `within ${off.toFixed(0)} ms of their moments by that clock`);
 
           const goal = await atOwnSize(page, p);
           const headlines = await gamePicture(page, 'ImgCOM_S.gif');
           const headline = differingPixels(goal, 260, 40, headlines, 0, 0, 300, 60);
           if (headline > 300 * 60 * 0.02) {
-            fail(`no "BRAVO !" on the goal screen (${headline} pixels differ)`);
+            throw rideFailure(`no "BRAVO !" on the goal screen (${headline} pixels differ)`, off);
           }
           const time = goalTime(goal, await gamePicture(page, 'ImgL_TIME.gif'));
           console.log(`${p.name}: the goal screen shows ${(time / 100).toFixed(2)} s`);
