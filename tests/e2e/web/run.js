@@ -439,15 +439,16 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
 
 // The keyed ride on a page slowed below real time (its processor throttled, as a busy machine
 // or a slow phone does): the keys follow the game's own clock, so the same ride reaches BRAVO,
-// only slower on the wall clock.
-const SLOW_RIDE_RATE = 20;
+// only slower on the wall clock. The schedule on a wall clock holds for a page within 2 % of
+// real time (keyed_ride_test): a page more than 5 % slower shows what the game's clock is for.
+const SLOW_RIDE_RATE = 30;
 check('slowed page: player ride by keyboard to BRAVO', async (browser, url) => {
   const context = puppeteerContext(await browser.createBrowserContext());
   const slower = await rideToBravo(context, url, {shot: shooter(null), slowBy: SLOW_RIDE_RATE});
   console.log(`throttled ${SLOW_RIDE_RATE}x: the ride took ${slower.toFixed(2)} times its own ` +
               'clock on the wall clock');
   // A throttle that left the page at real time would prove nothing of the schedule.
-  if (slower < 1.2) fail(`the throttled page kept to real time (${slower.toFixed(2)})`);
+  if (slower < 1.05) fail(`the throttled page kept to real time (${slower.toFixed(2)})`);
   await context.close();
 });
 
