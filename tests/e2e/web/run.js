@@ -441,7 +441,7 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
 // or a slow phone does): the keys follow the game's own clock, so the same ride reaches BRAVO,
 // only slower on the wall clock. The schedule on a wall clock holds for a page within 2 % of
 // real time (keyed_ride_test): a page more than 5 % slower shows what the game's clock is for.
-const SLOW_RIDE_RATE = 30;
+const SLOW_RIDE_RATE = 20;
 check('slowed page: player ride by keyboard to BRAVO', async (browser, url) => {
   const context = puppeteerContext(await browser.createBrowserContext());
   const slower = await rideToBravo(context, url, {shot: shooter(null), slowBy: SLOW_RIDE_RATE});
