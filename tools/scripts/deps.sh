@@ -53,35 +53,30 @@ if [ -z "${CCACHE_BASEDIR:-}" ]; then
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 fi
 
-# The cmake arguments that compile through ccache, when it is installed (nothing otherwise).
+# The cmake arguments that compile through ccache, when it is installed (nothing otherwise);
+# for the SDL builds, which are not the project's own.
 qd_compiler_launcher() {
   if command -v ccache >/dev/null; then
     echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
 }
 
-# Configures the folder $1 with clang (through ccache when it is installed); further cmake
-# arguments follow it. Warnings are errors as qd_werror_choice says (default off).
-qd_configure_clang() {
-  local dir="$1"
-  shift
-  cmake -S . -B "$dir" -G Ninja $(qd_compiler_launcher) -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DQD_WERROR="$(qd_werror_choice OFF)" "$@"
+# Configures the build folder $2 from the CMake preset $1 (CMakePresets.json) when it has none
+# yet or the presets changed since, or again when the warnings choice (qd_werror_choice, whose
+# default is $3) is given and differs from the folder's.
+qd_configure() {
+  local preset=$1 dir=$2 werror
+  werror=$(qd_werror_choice "${3:-}")
+  if [ ! -f "$dir/build.ninja" ] || [ CMakePresets.json -nt "$dir/CMakeCache.txt" ]; then
+    cmake --preset "$preset" -B "$dir" --fresh ${werror:+"-DQD_WERROR=$werror"}
+  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; then
+    cmake -S . -B "$dir" "-DQD_WERROR=$werror"
+  fi
 }
 
+# The Linux build of ./play and ./test: the preset dev in build/.
 qd_build() {
-  local dir="$1"
-  local werror
-  werror=$(qd_werror_choice)
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja $(qd_compiler_launcher) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      ${werror:+"-DQD_WERROR=$werror"} ||
-      return 1
-  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; then
-    # An existing folder is configured again only when the choice is asked for and differs.
-    cmake -S . -B "$dir" "-DQD_WERROR=$werror" || return 1
-  fi
-  cmake --build "$dir" -j "$(nproc)"
+  qd_configure dev build && cmake --build build -j "$(nproc)"
 }
 
 # The CPU time (user and system, whole seconds) of the finished processes that the shell with

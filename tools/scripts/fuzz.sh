@@ -20,10 +20,8 @@ if [[ ${1:-} == --build-only ]]; then build_only=1; shift; fi
 seconds=${1:-60}
 dir=${2:-build-fuzz}
 
-# Optimised like a release build but with assertions left on.
-qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-  -DQD_FUZZ=ON -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF -DQD_BUILD_TOOLS=OFF
+# The preset fuzz: optimised like a release build but with assertions left on.
+qd_configure fuzz "$dir" OFF
 cmake --build "$dir" --target score_fuzz ghost_fuzz ghost_link_fuzz -j "$(nproc)"
 [[ $build_only == 1 ]] && exit 0
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass: builds everything except the benchmarks with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer (Debug, assertions on) in a folder of its
-# own and runs every test there, the end-to-end demo under Xvfb included with the sanitized
-# game. Any sanitizer report, from a test or from a program a test starts, fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer (Debug, assertions on; the CMake preset asan)
+# in a folder of its own and runs every test there, the end-to-end demo under Xvfb included with
+# the sanitized game. Any sanitizer report, from a test or from a program a test starts, fails the run.
 #
 # Usage: tools/scripts/sanitize.sh [--build-only] [build folder] [-- ctest arguments]
 #   tools/scripts/sanitize.sh                       # build-asan, every test
@@ -21,14 +21,9 @@ if [[ $# -gt 0 && $1 != -- ]]; then dir=$1; shift; fi
 [[ ${1:-} == -- ]] && shift
 root=$(pwd)
 
-# Undefined behaviour stops the program at its first report instead of printing and going on;
-# _GLIBCXX_ASSERTIONS adds the standard library's own bounds and precondition checks.
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-flags+=" -D_GLIBCXX_ASSERTIONS"
-qd_configure_clang "$dir" -DCMAKE_BUILD_TYPE=Debug -DQD_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+# The preset asan: clang, Debug, AddressSanitizer and UndefinedBehaviorSanitizer with undefined
+# behaviour stopping the program at its first report, and the standard library's own checks.
+qd_configure asan "$dir" OFF
 cmake --build "$dir" -j "$(nproc)"
 [[ $build_only == 1 ]] && exit 0
 

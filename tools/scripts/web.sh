@@ -24,7 +24,8 @@ QD_WEB_BUILD="${QD_WEB_BUILD:-build-web}"
 
 # Debian's emscripten runs its JavaScript tools with the system's node modules, and its
 # Python tools with the system's Python: a python3 found earlier on PATH (pyenv's shims, say)
-# costs about a second on every call of the compiler.
+# costs about a second on every call of the compiler. The CMake preset web sets the same for
+# the game's build.
 export NODE_PATH=/usr/share/nodejs
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
@@ -63,24 +64,13 @@ web_sdl_each() {
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
 }
 
-# Builds the page (into $QD_WEB_BUILD/page) and the test programs; ctest runs the tests with
-# node. -DCMAKE_FIND_ROOT_PATH keeps find_package(SDL2) off the sysroot's stand-in, which
-# would download SDL.
+# Builds the page (into $QD_WEB_BUILD/page) and the test programs (the CMake preset web, whose
+# toolchain file finds SDL in $QD_WEB_PREFIX); ctest runs the tests with node.
 web_build() {
   web_sdl
   local werror
   werror=$(qd_werror_choice)
-  export PKG_CONFIG_LIBDIR="$QD_WEB_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=
-  if [ ! -f "$QD_WEB_BUILD/build.ninja" ]; then
-    cmake -S . -B "$QD_WEB_BUILD" -G Ninja $(qd_compiler_launcher) \
-      -DCMAKE_TOOLCHAIN_FILE="$QD_WEB_TOOLCHAIN" -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX" \
-      -DCMAKE_PREFIX_PATH="$QD_WEB_PREFIX" -DCMAKE_BUILD_TYPE=Release \
-      -DQD_BUILD_TOOLS=OFF -DQD_BUILD_BENCH=OFF -DQD_GTEST_SOURCE_DIR=/usr/src/googletest \
-      "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
-      ${werror:+"-DQD_WERROR=$werror"} || return 1
-  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$QD_WEB_BUILD/CMakeCache.txt"; then
-    cmake -S . -B "$QD_WEB_BUILD" "-DQD_WERROR=$werror" || return 1
-  fi
+  qd_configure web "$QD_WEB_BUILD" || return 1
   # The linker's tools print their warnings past the compiler's -Werror (binaryen's, of an
   # ASYNCIFY list that matches nothing, say): where warnings are errors, they fail the build.
   local log="$QD_WEB_BUILD/build.log"

@@ -91,24 +91,12 @@ windows_wine() {
   HOME="$QD_WINE_HOME" "$QD_WINE" "$@"
 }
 
-# Cross-builds the game and its unit tests; ctest runs the tests through Wine.
+# Cross-builds the game and its unit tests (the CMake preset windows, whose toolchain file
+# finds SDL in $QD_WIN_PREFIX); ctest runs the tests through Wine.
 windows_build() {
   windows_sdl
   windows_wine_env
-  local werror
-  werror=$(qd_werror_choice)
-  export PKG_CONFIG_LIBDIR="$QD_WIN_PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=
-  if [ ! -f "$QD_WIN_BUILD/build.ninja" ]; then
-    cmake -S . -B "$QD_WIN_BUILD" -G Ninja $(qd_compiler_launcher) \
-      -DCMAKE_TOOLCHAIN_FILE="$QD_WIN_TOOLCHAIN" -DCMAKE_PREFIX_PATH="$QD_WIN_PREFIX" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_BUILD_TOOLS=OFF -DQD_BUILD_BENCH=OFF \
-      -DQD_GTEST_SOURCE_DIR=/usr/src/googletest \
-      "-DCMAKE_CROSSCOMPILING_EMULATOR=env;HOME=$QD_WINE_HOME;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;$QD_WINE" \
-      ${werror:+"-DQD_WERROR=$werror"} || return 1
-  elif [ -n "$werror" ] && ! grep -qx "QD_WERROR:BOOL=$werror" "$QD_WIN_BUILD/CMakeCache.txt"; then
-    cmake -S . -B "$QD_WIN_BUILD" "-DQD_WERROR=$werror" || return 1
-  fi
-  cmake --build "$QD_WIN_BUILD" -j "${QD_JOBS:-2}"
+  qd_configure windows "$QD_WIN_BUILD" && cmake --build "$QD_WIN_BUILD" -j "${QD_JOBS:-2}"
 }
 
 windows_test() {
