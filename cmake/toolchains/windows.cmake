@@ -22,6 +22,12 @@ list(APPEND CMAKE_PREFIX_PATH ${QD_SDL_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} ${QD_SDL_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# CTest runs the test programs under Wine, in the cache folder's prefix.
+# CTest runs the test programs under Wine, in the cache folder's own prefix (never the player's
+# ~/.wine), with a home whose ALSA default is the null device: WASAPI opens only with a sound
+# card or that. -all alone would hide a missing DLL (the program just ends with 53). Wine's
+# session is started first with its output away from ctest's pipes (tools/scripts/windows.sh
+# test): ctest would otherwise wait on the service processes that hold them.
 get_filename_component(qd_cache_dir ${QD_SDL_PREFIX} DIRECTORY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh ${qd_cache_dir})
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env HOME=${qd_cache_dir}/wine-home WINEPREFIX=${qd_cache_dir}/wine-prefix WINEARCH=win64
+    WINEDEBUG=-all,err+module "WINEDLLOVERRIDES=mscoree,mshtml=" /usr/lib/wine/wine64)
