@@ -256,6 +256,7 @@ void StartPlayerRun(Context& c) {
   StopOneShotSounds(c);
   c.s.DemoMode = 0;
   c.s.Scene = 1;
+  ++c.sequencesStarted;
   RunApproach(c);
 }
 
@@ -264,6 +265,7 @@ void StartReplay(Context& c) {
   StopOneShotSounds(c);
   c.s.DemoMode = 0;
   c.s.Scene = kReplayScene;
+  ++c.sequencesStarted;
   RunReplay(c);
 }
 
@@ -271,6 +273,7 @@ void StartDemoRun(Context& c) {
   StopOneShotSounds(c);
   c.s.DemoMode = 1;
   c.s.Scene = 1;
+  ++c.sequencesStarted;
   RunDemo(c);
 }
 
@@ -278,6 +281,7 @@ void StartDemoRun(Context& c) {
 void StartRide(Context& c) {
   if (c.s.Busy != kFalse) return;
   c.s.Scene = 2;
+  ++c.sequencesStarted;
   RunRide(c);
   c.s.Scene = 0;
 }

@@ -57,8 +57,14 @@ void ShowTitle(Context& c) {
   DrawHeadline(c);
   if (s.KeyboardMode != kFalse) DrawKeyHints(c, 0, 0);
   DrawGhostMark(c, 0);
+  const int32_t started = c.sequencesStarted;
   c.dd.ddFlip();
   c.host.PumpEvents();
+  // Input in that pump may have started a sequence (Space right behind Alt+K, say), which ran
+  // to its own end and left its own screen and state: an approach leaves the ready screen
+  // waiting for its Space. Resetting the flags now would read that Space as title input under
+  // the ready screen and start a second approach instead of the ride.
+  if (c.sequencesStarted != started) return;
   c.dd.ddClear(s.WorkSplitTime, s.ColorBlack);
   ResetFlowFlags(s);
 }

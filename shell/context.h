@@ -25,6 +25,9 @@ struct Context {
   // A portable copy whose folder takes no saves keeps its times in the player's data folder:
   // the title screens carry a notice of it.
   bool timesInDataFolder = false;
+  // How many approaches, rides, demos and replays input has started: the title screen's pump
+  // tells from it whether input in that pump started one.
+  int32_t sequencesStarted = 0;
 };
 
 }  // namespace qd

@@ -271,5 +271,54 @@ TEST_P(AltKInSequence, EscAbortsTheRunNotTheGame) {
 INSTANTIATE_TEST_SUITE_P(Scenes, AltKInSequence, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Alt+K on the mouse-mode title with a key already waiting behind it (a quick player, or a
+// machine too busy to pump between them): the title drawn for the switch pumps once itself, and
+// what that pump starts must stand when the title returns. Space plays, and its approach's ready
+// screen stays the ready screen, whose Space starts the ride, not a second approach; shift+Space
+// plays the demo, which ends on its own title.
+struct KeyBehindAltK {
+  const char* name;
+  int16_t shift;   // of the Space behind Alt+K
+  int16_t scene;   // after it
+  int approaches;  // approach sounds started, with one more Space after it
+  bool rode;       // that Space started a ride
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyBehindAltK& k) {
+  return out << k.name;
+}
+
+class AltKWithKeyBehind : public ::testing::TestWithParam<KeyBehindAltK> {};
+
+TEST_P(AltKWithKeyBehind, WhatTheTitlesPumpStartsStands) {
+  const KeyBehindAltK& k = GetParam();
+  TitleGame g(1);
+  bool rode = false;
+  g.fake.onWait = [&] { rode = rode || Riding(g.s); };
+  g.fake.PushKey(kKeySpace, k.shift);
+  Form_KeyDown(g.c, kKeyK, kAltMask);
+  EXPECT_EQ(g.s.KeyboardMode, kTrue);
+  EXPECT_EQ(g.s.Scene, k.scene);
+  EXPECT_EQ(g.s.Busy, kFalse);
+  EXPECT_FALSE(rode);
+  bool quit = false;
+  try {
+    Form_KeyDown(g.c, kKeySpace, 0);
+  } catch (const ProgramEnd&) {
+    quit = true;
+  }
+  EXPECT_FALSE(quit);
+  EXPECT_EQ(rode, k.rode);
+  EXPECT_EQ(g.Count(Call("dsPlay", {g.s.SndApproach})), k.approaches);
+}
+
+const KeyBehindAltK kKeysBehind[] = {
+    {"SpaceThenSpaceRides", 0, 1, 1, true},
+    {"ShiftSpaceDemoThenSpacePlays", kShiftMask, 0, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Title, AltKWithKeyBehind, ::testing::ValuesIn(kKeysBehind),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qd::testing
