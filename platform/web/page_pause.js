@@ -80,8 +80,8 @@ mergeInto(LibraryManager.library, {
 
   // The game's clock of its paced steps (the sum of the periods of the steps it waited out,
   // in milliseconds), read in the program's memory where it keeps it: Module.qdPacedMs() gives
-  // it, from the first step on. A script that acts on the game while it runs (the end-to-end checks' rides)
-  // times itself by it, as the game's steps do, not by the wall clock.
+  // it, from the first step on. A script that acts on the game while it runs (the end-to-end
+  // checks' rides) times itself by it, as the game's steps do, not by the wall clock.
   qd_page_paced_clock: function(ms) {
     Module['qdPacedMs'] = function() {
       return HEAPF64[ms >> 3];

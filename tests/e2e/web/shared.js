@@ -288,7 +288,7 @@ async function drawsAgain(page, timeoutMs) {
 // ---- Presses timed by the game's own clock ----
 
 // The game's clock of its paced steps (Module.qdPacedMs), in milliseconds: the sum of the
-// periods of every step it started. It stands still between sequences and while the page is
+// periods of every step it waited out. It stands still between sequences and while the page is
 // away, and runs slow with the ride when a busy machine slows the page below real time, so a
 // schedule timed by it lands in the same steps however fast the page runs. 0 before the
 // game's first step.
