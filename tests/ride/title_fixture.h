@@ -13,7 +13,7 @@
 #include "input/input.h"
 #include "shell/shell.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/posix_shims.h"
+#include "tests/support/fresh_dir.h"
 
 namespace qd::testing {
 
@@ -40,8 +40,7 @@ class TitleGameOn {
               const std::vector<std::pair<std::string, std::string>>& ghostFiles = {},
               const std::string& rivalFile = "")
       : fake(platform) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qd-ride-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = MakeFreshDir((std::filesystem::temp_directory_path() / "qd-ride-XXXXXX").string());
     std::ofstream(dir_ / "SCORE.txt", std::ios::binary) << ScoreText(speedClass);
     for (const auto& [name, text] : ghostFiles) {
       std::ofstream(dir_ / name, std::ios::binary) << text;

@@ -2,20 +2,18 @@
 // frames as BMP files.
 #include "tests/support/world_support.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/posix_shims.h"
+#include "tests/support/fresh_dir.h"
 
 namespace qd::testing {
 
 std::string MakeTempDir(const std::string& prefix) {
-  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
-  const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) + "/" : std::string("/tmp/");
+  // A test given /tmp itself instead, should no folder be made, would save into it,
+  // write-protect it and at its end remove everything in it: MakeFreshDir throws then.
+  return MakeFreshDir("/tmp/" + prefix + "_XXXXXX") + "/";
 }
 
 void RemoveDirTree(const std::string& dir) {

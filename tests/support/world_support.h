@@ -11,7 +11,8 @@
 
 namespace qd::testing {
 
-// A fresh directory /tmp/<prefix>_XXXXXX, with a trailing slash ("/tmp/" if none can be made).
+// A fresh directory /tmp/<prefix>_XXXXXX, with a trailing slash; throws std::runtime_error
+// when none can be made.
 std::string MakeTempDir(const std::string& prefix);
 // Removes a directory and everything in it; errors are ignored.
 void RemoveDirTree(const std::string& dir);
