@@ -437,18 +437,22 @@ check('player ride by keyboard to BRAVO, then a reload', async (browser, url) =>
   await context.close();
 });
 
-// The keyed ride on a page slowed below real time (its processor throttled, as a busy machine
-// or a slow phone does): the keys follow the game's own clock, so the same ride reaches BRAVO,
-// only slower on the wall clock. The schedule on a wall clock holds for a page within 2 % of
-// real time (keyed_ride_test): a page more than 5 % slower shows what the game's clock is for.
-const SLOW_RIDE_RATE = 20;
+// The keyed ride on a page slowed below real time, as a busy machine or a slow phone slows
+// it: the keys follow the game's own clock, so the same ride reaches BRAVO, only later in real
+// time. The schedule on a wall clock holds for a page within 2 % of real time
+// (keyed_ride_test); this page's clock runs half as fast again as real time, whatever the
+// machine, and the ride must take that much longer in real time, or the game did not pace by
+// the page's clock and the check proved nothing.
+const SLOW_RIDE_BY = 1.5;
 check('slowed page: player ride by keyboard to BRAVO', async (browser, url) => {
   const context = puppeteerContext(await browser.createBrowserContext());
-  const slower = await rideToBravo(context, url, {shot: shooter(null), slowBy: SLOW_RIDE_RATE});
-  console.log(`throttled ${SLOW_RIDE_RATE}x: the ride took ${slower.toFixed(2)} times its own ` +
-              'clock on the wall clock');
-  // A throttle that left the page at real time would prove nothing of the schedule.
-  if (slower < 1.05) fail(`the throttled page kept to real time (${slower.toFixed(2)})`);
+  const slower = await rideToBravo(context, url, {shot: shooter(null), slowBy: SLOW_RIDE_BY});
+  console.log(`the page's clock ${SLOW_RIDE_BY} times slower than real time: the ride took ` +
+              `${slower.toFixed(2)} times its own clock in real time`);
+  if (slower < SLOW_RIDE_BY * 0.95) {
+    fail(`the ride took only ${slower.toFixed(2)} times its own clock in real time, on a page ` +
+         `slowed ${SLOW_RIDE_BY} times`);
+  }
   await context.close();
 });
 

@@ -27,9 +27,9 @@ function shooter(folder) {
   };
 }
 
-// A new tab of context whose page is width x height CSS pixels.
-async function openTab(context, width, height) {
-  const tab = await context.newTab(width, height);
+// A new tab of context whose page is width x height CSS pixels (options: as newTab's).
+async function openTab(context, width, height, options) {
+  const tab = await context.newTab(width, height, options);
   const size = await tab.evaluate(() => [innerWidth, innerHeight]);
   if (size[0] !== width || size[1] !== height) {
     fail(`the page is ${size.join('x')}, not ${width}x${height}`);
@@ -155,11 +155,12 @@ async function titleAndDemo(context, url, {golden, shot, engine}) {
 // From a fresh store to BRAVO by keyboard: the time ranked on the goal screen and in the
 // stored SCORE.txt, and after a reload on the title's ranking panel. The keys are pressed by
 // the game's own clock; the ride is played again, once, when it missed BRAVO only because the
-// machine held a press back (rideTwiceIfOff). With slowBy (a tab that can throttle), the
-// processor is slowed that many times from the ready screen to the goal screen. Returns how
-// many times longer than the game's own clock the ride took on the wall clock.
+// machine held a press back (rideTwiceIfOff). With slowBy (a tab that can be opened
+// slowable), the page's clock runs that many times slower than real time from the ready screen
+// to the goal screen. Returns how many times longer than the game's own clock the ride took in
+// real time.
 async function rideToBravo(context, url, {shot, slowBy}) {
-  const tab = await openTab(context, 800, 600);
+  const tab = await openTab(context, 800, 600, {slowable: Boolean(slowBy)});
   return rideTwiceIfOff(() => rideOnce(tab, url, shot, slowBy));
 }
 
@@ -184,12 +185,17 @@ async function rideOnce(tab, url, shot, slowBy) {
   const keys = rideKeys();
   const from = await pacedMs(tab);
   await recordArrivals(tab, 'keydown');
-  if (slowBy) await tab.throttle(slowBy);
+  if (slowBy) await tab.slowClock(slowBy);
+  const realFrom = slowBy ? await tab.evaluate(() => window.qdRealNow()) : 0;
   await tab.press('Space');  // the ride
   await drawsAgain(tab, 2000);
   const late = await playPaced(tab, keys, from, ({key}) => tab.press(key));
   const ended = await settle(tab, 3000, 240000);
-  if (slowBy) await tab.throttle(1);
+  // The real time of the ride's last frame: now, less the quiet since, which ran slowBy times
+  // slower than real time.
+  const realEnd = slowBy ? await tab.evaluate((ended, f) =>
+    window.qdRealNow() - (performance.now() - ended) * f, ended, slowBy) : 0;
+  if (slowBy) await tab.slowClock(1);
   const rode = ended - await tab.evaluate((i) => window.qdPresents[i][0], first);
   const paced = await pacedMs(tab) - from;
   const off = await arrivalsOff(tab, keys, from);
@@ -219,7 +225,7 @@ async function rideOnce(tab, url, shot, slowBy) {
   await toTitle(tab);
   await shot(tab, 'ride_reloaded');
   checkPanel(await canvasPicture(tab), small, want, 'after the reload');
-  return rode / paced;
+  return (slowBy ? realEnd - realFrom : rode) / paced;
 }
 
 const ENGINES = {
