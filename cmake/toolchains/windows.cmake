@@ -1,5 +1,5 @@
 # Toolchain for the Windows build (the "windows" preset): mingw-w64, with SDL2, SDL2_mixer and
-# SDL2_image built static into the prefix QD_SDL_PREFIX (tools/scripts/windows.sh sdl puts them
+# SDL2_image built static into the prefix QD_SDL_PREFIX (cmake/sdl.cmake puts them
 # there), and the tests run under Wine. QD_SDL_PREFIX defaults to the build cache's folder,
 # ${QD_CACHE_DIR:-$HOME/.cache/quillamar-dervosk-build}/mingw-w64-x86_64; Wine's prefix and home
 # are beside it in that folder.
@@ -25,9 +25,12 @@ set(ENV{PKG_CONFIG_PATH} "")
 # CTest runs the test programs under Wine, in the cache folder's own prefix (never the player's
 # ~/.wine), with a home whose ALSA default is the null device: WASAPI opens only with a sound
 # card or that. -all alone would hide a missing DLL (the program just ends with 53). Wine's
-# session is started first with its output away from ctest's pipes (tools/scripts/windows.sh
-# test): ctest would otherwise wait on the service processes that hold them.
+# session is a CTest fixture (cmake/wine_session.cmake, under the same environment), started
+# before the first test program and ended after the last.
 get_filename_component(qd_cache_dir ${QD_SDL_PREFIX} DIRECTORY)
-set(CMAKE_CROSSCOMPILING_EMULATOR
+set(QD_WINE_ENV
     env HOME=${qd_cache_dir}/wine-home WINEPREFIX=${qd_cache_dir}/wine-prefix WINEARCH=win64
-    WINEDEBUG=-all,err+module "WINEDLLOVERRIDES=mscoree,mshtml=" /usr/lib/wine/wine64)
+    WINEDEBUG=-all,err+module "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(QD_WINE /usr/lib/wine/wine64)
+set(QD_WINESERVER /usr/lib/wine/wineserver64)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QD_WINE_ENV} ${QD_WINE})
