@@ -1,6 +1,6 @@
 # Toolchain for the browser build (the "web" preset): Debian's emscripten, with SDL2,
-# SDL2_mixer and SDL2_image built static into the prefix QD_SDL_PREFIX (tools/scripts/web.sh sdl
-# puts them there), and the tests run under node. QD_SDL_PREFIX defaults to the build cache's
+# SDL2_mixer and SDL2_image built static into the prefix QD_SDL_PREFIX (cmake/sdl.cmake puts
+# them there), and the tests run under node. QD_SDL_PREFIX defaults to the build cache's
 # folder, ${QD_CACHE_DIR:-$HOME/.cache/quillamar-dervosk-build}/emscripten.
 if(NOT QD_SDL_PREFIX)
   if(DEFINED ENV{QD_CACHE_DIR})

@@ -53,12 +53,37 @@ if [ -z "${CCACHE_BASEDIR:-}" ]; then
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 fi
 
-# The cmake arguments that compile through ccache, when it is installed (nothing otherwise);
-# for the SDL builds, which are not the project's own.
-qd_compiler_launcher() {
-  if command -v ccache >/dev/null; then
-    echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-  fi
+# Builds (or finds in the cache) the SDL libraries of the cross build $1 (windows or web), or
+# runs another step of cmake/sdl.cmake ($2: deb-src, checks).
+qd_sdl() {
+  cmake -DQD_SYSTEM="$1" -DQD_STEP="${2:-build}" -P cmake/sdl.cmake
+}
+
+# The start of a script that builds a Linux preset and then runs what it built: installs what
+# is missing and takes a leading --build-only off the arguments (build_only=1, the rest in args).
+qd_build_only_args() {
+  qd_install_missing
+  build_only=0
+  args=("$@")
+  if [[ ${1:-} == --build-only ]]; then build_only=1; args=("${@:2}"); fi
+}
+
+# The stages of a cross build's script (windows or web, $1): installs what is missing, then
+# runs the stage $2 (default all): deps, sdl and sdl-checks prepare SDL (the deb-src entry; the
+# libraries; their answers renewed and proved), any other stage runs the commands the caller's
+# associative array QD_STAGES gives it.
+qd_stages() {
+  local system=$1 stage=${2:-all}
+  qd_install_missing
+  case $stage in
+    deps) qd_sdl "$system" deb-src ;;
+    sdl) qd_sdl "$system" ;;
+    sdl-checks) qd_sdl "$system" checks ;;
+    *)
+      [ -n "${QD_STAGES[$stage]:-}" ] || { echo "unknown stage $stage" >&2; return 2; }
+      eval "${QD_STAGES[$stage]}"
+      ;;
+  esac
 }
 
 # Configures the build folder $2 from the CMake preset $1 (CMakePresets.json) when it has none
@@ -77,11 +102,4 @@ qd_configure() {
 # The Linux build of ./play and ./test: the preset dev in build/.
 qd_build() {
   qd_configure dev build && cmake --build build -j "$(nproc)"
-}
-
-# The CPU time (user and system, whole seconds) of the finished processes that the shell with
-# the process id $1 started, their own children included.
-qd_children_cpu() {
-  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.0f\n", ($14 + $15) / hz }' \
-    "/proc/$1/stat"
 }

@@ -12,10 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
-qd_install_missing
-
-build_only=0
-if [[ ${1:-} == --build-only ]]; then build_only=1; shift; fi
+qd_build_only_args "$@"
+set -- "${args[@]}"
 dir=build-asan
 if [[ $# -gt 0 && $1 != -- ]]; then dir=$1; shift; fi
 [[ ${1:-} == -- ]] && shift

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build: installs Debian's emscripten, builds SDL2, SDL2_mixer and SDL2_image from
-# Debian's source packages into a cache with emscripten, builds the game as a static page (a
-# folder any static web host serves), runs the game-logic tests under node and the page's
+# Debian's source packages into a cache with emscripten (cmake/sdl.cmake), builds the game as
+# a static page (a folder any static web host serves), runs the game-logic tests under node and the page's
 # end-to-end tests in Debian's Chromium, then a smoke set of them in Firefox ESR and WebKit.
 # Usage: tools/scripts/web.sh [deps|sdl|sdl-checks|build|test|e2e|smoke|all] (default all);
 # deps installs the packages and the deb-src entry and stops; sdl-checks renews the SDL builds'
@@ -10,7 +10,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/scripts/deps.sh
-source tools/scripts/source_build.sh
 
 # chromium, firefox-esr and webkit2gtk-driver (WebKitWebDriver, with MiniBrowser in the
 # libwebkit2gtk-4.1-0 it depends on, shown on Xvfb) are for the browser tests; the nodejs
@@ -18,56 +17,15 @@ source tools/scripts/source_build.sh
 QD_PACKAGES=(cmake ninja-build pkg-config dpkg-dev ccache emscripten nodejs chromium googletest
   gzip firefox-esr webkit2gtk-driver xvfb xauth)
 command -v npm >/dev/null || QD_PACKAGES+=(npm)
-QD_WEB_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-QD_WEB_PREFIX="$QD_CACHE_DIR/emscripten"
 QD_WEB_BUILD="${QD_WEB_BUILD:-build-web}"
-
-# Debian's emscripten runs its JavaScript tools with the system's node modules, and its
-# Python tools with the system's Python: a python3 found earlier on PATH (pyenv's shims, say)
-# costs about a second on every call of the compiler. The CMake preset web sets the same for
-# the game's build.
-export NODE_PATH=/usr/share/nodejs
-[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
-
-# The configure checks' answers for emscripten: emcc drives Debian's clang, lld and
-# binaryen, and its sysroot is in the emscripten package.
-QD_CHECKS_SYSTEM=emscripten
-QD_CHECKS_COMPILER=emcc
-QD_CHECKS_PACKAGES="emscripten clang-14 llvm-14 lld-14 binaryen"
-
-# SDL2 with its emscripten video, audio, timer and file back ends, then SDL2_mixer with WAV
-# only and SDL2_image with its own BMP, GIF and PNG loaders, all static.
-web_sdl() {
-  qd_ensure_deb_src
-  web_sdl_each qd_source_build
-  qd_write_helper_pc_files "$QD_WEB_PREFIX" emscripten
-}
-
-# Runs $1 (qd_source_build or qd_checks_verify) for each of the three packages, in order.
-web_sdl_each() {
-  local step=$1
-  QD_SOURCE_CHAIN=""
-  "$step" libsdl2 "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
-  "$step" libsdl2-mixer "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON \
-    -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
-  "$step" libsdl2-image "$QD_WEB_TOOLCHAIN" "$QD_WEB_PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
-    -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-    -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=ON -DSDL2IMAGE_PNG=ON \
-    -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
-    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
-    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DCMAKE_FIND_ROOT_PATH="$QD_WEB_PREFIX"
-}
+# The build runs emscripten's tools with the system's node modules and Python, as the CMake
+# preset web says for its configure.
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 # Builds the page (into $QD_WEB_BUILD/page) and the test programs (the CMake preset web, whose
-# toolchain file finds SDL in $QD_WEB_PREFIX); ctest runs the tests with node.
+# toolchain file finds SDL in the cache); ctest runs the tests with node.
 web_build() {
-  web_sdl
+  qd_sdl web || return 1
   local werror
   werror=$(qd_werror_choice)
   qd_configure web "$QD_WEB_BUILD" || return 1
@@ -150,20 +108,8 @@ web_smoke() {
   return $rc
 }
 
-main() {
-  local stage=${1:-all}
-  qd_install_missing
-  case $stage in
-    deps) qd_ensure_deb_src ;;
-    sdl) web_sdl ;;
-    sdl-checks) web_sdl && web_sdl_each qd_checks_verify ;;
-    build) web_build ;;
-    test) web_build && web_test ;;
-    e2e) web_build && web_e2e ;;
-    smoke) web_build && web_smoke ;;
-    all) web_build && web_test && web_e2e ;;
-    *) echo "unknown stage $stage" >&2; return 2 ;;
-  esac
-}
+declare -A QD_STAGES=([build]=web_build [test]="web_build && web_test"
+  [e2e]="web_build && web_e2e" [smoke]="web_build && web_smoke"
+  [all]="web_build && web_test && web_e2e")
 
-main "$@"; exit $?  # one line: an edit of this file while it runs never runs a changed tail
+qd_stages web "$@"; exit $?  # one line: an edit of this file while it runs never runs a changed tail
