@@ -24,13 +24,14 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # CTest runs the test programs under Wine, in the cache folder's own prefix (never the player's
 # ~/.wine), with a home whose ALSA default is the null device: WASAPI opens only with a sound
-# card or that. -all alone would hide a missing DLL (the program just ends with 53). Wine's
-# session is a CTest fixture (cmake/wine_session.cmake, under the same environment), started
-# before the first test program and ended after the last.
+# card or that, and a UTF-8 locale, without which Wine maps no file name outside ASCII (a
+# shell started with nothing set has none). -all alone would hide a missing DLL (the program
+# just ends with 53). Wine's session is a CTest fixture (cmake/wine_session.cmake, under the
+# same environment), started before the first test program and ended after the last.
 get_filename_component(qd_cache_dir ${QD_SDL_PREFIX} DIRECTORY)
 set(QD_WINE_ENV
     env HOME=${qd_cache_dir}/wine-home WINEPREFIX=${qd_cache_dir}/wine-prefix WINEARCH=win64
-    WINEDEBUG=-all,err+module "WINEDLLOVERRIDES=mscoree,mshtml=")
+    WINEDEBUG=-all,err+module "WINEDLLOVERRIDES=mscoree,mshtml=" LC_ALL=C.UTF-8)
 set(QD_WINE /usr/lib/wine/wine64)
 set(QD_WINESERVER /usr/lib/wine/wineserver64)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QD_WINE_ENV} ${QD_WINE})
