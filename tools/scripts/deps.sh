@@ -1,5 +1,6 @@
-# Sourced by ./test and ./play: installs the Debian packages the build, the tests and the
-# asset generator need, when they are missing.
+# Sourced by ./test, ./play, the scripts beside it and .ci/run: installs the Debian packages
+# the build, the tests and the asset generator need, when they are missing (a script names its
+# own in QD_PACKAGES), and holds what they share.
 
 QD_PACKAGES=(
   cmake ninja-build g++ pkg-config
